@@ -1,0 +1,3 @@
+file(REMOVE_RECURSE
+  "liblumvex_test_support.a"
+)

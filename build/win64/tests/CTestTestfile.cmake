@@ -1,0 +1,14 @@
+# CMake generated Testfile for 
+# Source directory: /work/main/tests
+# Build directory: /work/main/build/win64/tests
+# 
+# This file includes the relevant testing commands required for 
+# testing this directory and lists subdirectories to be tested as well.
+subdirs("../googletest")
+subdirs("win")
+subdirs("package")
+subdirs("fixtures")
+subdirs("packaging")
+subdirs("install")
+subdirs("app")
+subdirs("gui")

@@ -1,0 +1,148 @@
+#include "package/PackageRecord.h"
+
+#include <zlib.h>
+
+#include <cstring>
+
+#include "win/Errors.h"
+
+namespace {
+
+void PutInt32(uint8_t* p, int32_t value) {
+  uint32_t v = uint32_t(value);
+  for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
+}
+
+int32_t GetInt32(const uint8_t* p) {
+  return int32_t(uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) |
+                 (uint32_t(p[3]) << 24));
+}
+
+}  // namespace
+
+HeaderBlock MakeHeaderBlock() {
+  HeaderBlock header{};
+  header[8] = 1;
+  return header;
+}
+
+void EncodeStatusBlock(const FileStatus& status, uint8_t (&block)[kStatusBlockSize]) {
+  std::memset(block, 0, sizeof block);
+  PutInt32(block + 0, status.ctime);
+  PutInt32(block + 4, status.mtime);
+  PutInt32(block + 8, status.atime);
+  PutInt32(block + 12, int32_t(status.size));
+  block[16] = status.attribute;
+  std::string name = status.FullName();
+  std::memcpy(block + 18, name.data(), std::min(name.size(), kMaxPath - 1));
+}
+
+FileStatus DecodeStatusBlock(const uint8_t (&block)[kStatusBlockSize]) {
+  FileStatus status;
+  status.ctime = GetInt32(block + 0);
+  status.mtime = GetInt32(block + 4);
+  status.atime = GetInt32(block + 8);
+  status.size = GetInt32(block + 12);
+  status.attribute = block[16];
+  // The name is NUL-terminated within its 260 bytes; a block without the NUL
+  // still gives at most 259 bytes.
+  std::memcpy(status.fullName, block + 18, kMaxPath - 1);
+  status.fullName[kMaxPath - 1] = '\0';
+  return status;
+}
+
+int32_t PackFileData(const uint8_t* fileData, int32_t size, uint8_t* packed) {
+  if (size < kCompressionThreshold) {
+    if (size > 0) std::memcpy(packed, fileData, size_t(size));
+    return size;
+  }
+  uLongf packedLength = uLongf(size);
+  if (compress(packed, &packedLength, fileData, uLong(size)) == Z_OK) return int32_t(packedLength);
+  std::memcpy(packed, fileData, size_t(size));
+  return size;
+}
+
+bool UnpackFileData(const uint8_t* packed, int32_t storedLength, int32_t size, uint8_t* fileData) {
+  if (size <= 0 || storedLength < 0 || storedLength > size) return false;
+  if (size < kCompressionThreshold) {
+    // Small files are always stored as they are, all of their bytes.
+    if (storedLength != size) return false;
+    std::memcpy(fileData, packed, size_t(size));
+    return true;
+  }
+  uLongf length = uLongf(size);
+  int result = uncompress(fileData, &length, packed, uLong(storedLength));
+  if (result == Z_OK && length == uLongf(size)) return true;
+  if (storedLength == size) {
+    // The zlib stream did not fit, so the writer kept the bytes as they are.
+    std::memcpy(fileData, packed, size_t(size));
+    return true;
+  }
+  return false;
+}
+
+void WriteRecord(Archive& archive, const FileStatus& status, int32_t storedLength,
+                 const uint8_t* storedData, const std::string& fileName,
+                 const std::string& commandLine, const std::string& logicalDirectory) {
+  uint8_t block[kStatusBlockSize];
+  EncodeStatusBlock(status, block);
+  archive.Write(block, sizeof block);
+  archive.WriteDword(uint32_t(storedLength));
+  if (storedLength > 0) archive.Write(storedData, size_t(storedLength));
+  archive.WriteString(fileName);
+  archive.WriteString(commandLine);
+  archive.WriteString(logicalDirectory);
+}
+
+void ReadRecord(Archive& archive, PackageRecord& record) {
+  uint8_t block[kStatusBlockSize] = {};
+  archive.Read(block, sizeof block);  // a short block is read as far as the file goes
+  record.status = DecodeStatusBlock(block);
+  record.storedLength = archive.ReadInt32();
+  const int32_t size = int32_t(record.status.size);
+  if (record.storedLength < 0 || record.storedLength > size) {
+    throw ArchiveError(ArchiveError::kDamaged, archive.FileName(),
+                       "stored length " + std::to_string(record.storedLength) +
+                           " is outside 0 to the file size " + std::to_string(size));
+  }
+  record.storedData.clear();
+  if (record.storedLength > 0) {
+    int64_t remaining = archive.Remaining();
+    if (remaining >= 0 && record.storedLength > remaining) archive.ThrowEndOfFile();
+    record.storedData.resize(size_t(record.storedLength));
+    if (archive.Read(record.storedData.data(), record.storedData.size()) != record.storedData.size())
+      archive.ThrowEndOfFile();
+  }
+  record.fileName = archive.ReadString();
+  record.commandLine = archive.ReadString();
+  record.logicalDirectory = archive.ReadString();
+}
+
+PackageReader::PackageReader(Archive& archive) : archive_(archive) {}
+
+void PackageReader::ReadHeader() {
+  header_.fill(0);
+  archive_.Read(header_.data(), header_.size());
+  try {
+    count_ = archive_.ReadInt32();
+  } catch (const ArchiveError& e) {
+    throw e.At("entry count at byte offset " + std::to_string(kHeaderBlockSize));
+  }
+  index_ = -1;
+}
+
+bool PackageReader::Next(PackageRecord& record) {
+  if (index_ + 1 >= count_) return false;
+  ++index_;
+  recordOffset_ = archive_.Position();
+  try {
+    ReadRecord(archive_, record);
+  } catch (const ArchiveError& e) {
+    throw e.At(Location());
+  }
+  return true;
+}
+
+std::string PackageReader::Location() const {
+  return "record " + std::to_string(index_) + " at byte offset " + std::to_string(recordOffset_);
+}

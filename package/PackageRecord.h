@@ -1,0 +1,83 @@
+// The byte layout of a run package: a 148-byte header block, a signed 32-bit
+// entry count, then one record per file: a 280-byte status block, a signed
+// 32-bit stored length L, L bytes of stored data, and three archive strings
+// (file name, command line, logical directory). Format code only: it reads
+// and writes through an Archive and never touches the file system.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "win/Archive.h"
+#include "win/FileStatus.h"
+
+constexpr size_t kHeaderBlockSize = 148;
+constexpr size_t kStatusBlockSize = 280;
+// Files of this size and more are stored as a zlib stream when it fits.
+constexpr int64_t kCompressionThreshold = 512;
+// The status block holds the size as a signed 32-bit value.
+constexpr int64_t kMaxEntrySize = INT32_MAX;
+
+using HeaderBlock = std::array<uint8_t, kHeaderBlockSize>;
+
+// Zero bytes but for the 32-bit value 1 at offset 8.
+HeaderBlock MakeHeaderBlock();
+
+void EncodeStatusBlock(const FileStatus& status, uint8_t (&block)[kStatusBlockSize]);
+FileStatus DecodeStatusBlock(const uint8_t (&block)[kStatusBlockSize]);
+
+// The stored form of a file's bytes: below 512 bytes the bytes themselves;
+// from 512 bytes zlib's compress() at the default level when the stream fits
+// in size bytes, else the bytes themselves. packed must hold size bytes.
+// Returns the stored length.
+int32_t PackFileData(const uint8_t* fileData, int32_t size, uint8_t* packed);
+
+// Rebuilds the size bytes of a file from its stored form. An entry of 512
+// bytes or more whose stored length equals its size and that is not a zlib
+// stream of that size was stored as it is, and is taken as it is. False when
+// the stored form cannot give the file's bytes.
+bool UnpackFileData(const uint8_t* packed, int32_t storedLength, int32_t size, uint8_t* fileData);
+
+struct PackageRecord {
+  FileStatus status;
+  int32_t storedLength = 0;
+  std::vector<uint8_t> storedData;
+  std::string fileName;
+  std::string commandLine;
+  std::string logicalDirectory;
+};
+
+void WriteRecord(Archive& archive, const FileStatus& status, int32_t storedLength,
+                 const uint8_t* storedData, const std::string& fileName,
+                 const std::string& commandLine, const std::string& logicalDirectory);
+
+// Reads one record. Throws ArchiveError: kDamaged for a stored length below 0
+// or above the size, kEndOfFile when a length, the data or a string runs past
+// the end of the file. Nothing is allocated for a length the file cannot hold.
+void ReadRecord(Archive& archive, PackageRecord& record);
+
+// Walks the records of a package, naming the record index and its byte
+// offset in every error it raises.
+class PackageReader {
+ public:
+  explicit PackageReader(Archive& archive);
+  // Reads the header block and the count.
+  void ReadHeader();
+  const HeaderBlock& header() const { return header_; }
+  int32_t count() const { return count_; }
+  // Reads record number index() into record; false after the last one.
+  bool Next(PackageRecord& record);
+  int index() const { return index_; }
+  int64_t recordOffset() const { return recordOffset_; }
+  // "record 3 at byte offset 1210"
+  std::string Location() const;
+
+ private:
+  Archive& archive_;
+  HeaderBlock header_{};
+  int32_t count_ = 0;
+  int index_ = -1;
+  int64_t recordOffset_ = 0;
+};

@@ -1,0 +1,39 @@
+// Helpers shared by the test programs: scratch folders in the test's own Wine
+// prefix, whole-file reads and writes, and the host runtime's registry and
+// profile entries of a sample machine.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// A fresh, empty directory C:\lumvex-tests\<name> (no trailing backslash).
+std::string ScratchDir(const std::string& name);
+
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+void WriteText(const std::string& path, const std::string& text);
+std::vector<uint8_t> ReadBytes(const std::string& path);
+bool PathExists(const std::string& path);
+std::vector<uint8_t> RandomBytes(size_t n, uint32_t seed);
+
+// The host's program root in the registry; empty removes the key.
+void SetHostProgramRoot(const std::string& root);
+// The host's profile section "Corvane50".
+void SetHostProfile(const std::string& key, const std::string& value);
+
+// Times and attributes of a file, as the file system reports them.
+struct DiskStatus {
+  int64_t mtime = 0;  // seconds since 1970 UTC
+  int64_t atime = 0;
+  uint32_t attributes = 0;
+};
+DiskStatus StatusOf(const std::string& path);
+void SetWriteTime(const std::string& path, int64_t seconds);
+void MakeReadOnly(const std::string& path, bool readOnly);
+
+// Directory of the running test program.
+std::string ProgramDirectory();
+
+}  // namespace testing_support

@@ -1,0 +1,36 @@
+// A file's status as the run package records it: three times in seconds since
+// 1970-01-01 UTC (0 for none), the size, the attribute byte (the low seven
+// bits of the Windows attributes) and the absolute path.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+constexpr size_t kMaxPath = 260;
+
+struct FileStatus {
+  int32_t ctime = 0;
+  int32_t mtime = 0;
+  int32_t atime = 0;
+  int64_t size = 0;
+  uint8_t attribute = 0;
+  char fullName[kMaxPath] = {};
+
+  std::string FullName() const;
+  void SetFullName(const std::string& name);  // cut to 259 bytes
+};
+
+constexpr uint8_t kAttributeReadOnly = 0x01;
+constexpr uint8_t kAttributeHidden = 0x02;
+constexpr uint8_t kAttributeSystem = 0x04;
+constexpr uint8_t kAttributeDirectory = 0x10;
+
+// Takes the status of the file or directory at path. False when no absolute
+// path can be formed (fullName is then empty) or nothing of that name is found.
+bool GetFileStatus(const std::string& path, FileStatus& status);
+
+// Applies status to the file at path, in this order: a read-only attribute
+// that must go is removed first; then the times, when the modification time
+// is not 0; then the attributes, so that read-only is set after the times.
+// Throws FileError when a step fails.
+void SetFileStatus(const std::string& path, const FileStatus& status);

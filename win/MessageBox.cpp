@@ -1,0 +1,78 @@
+#include "win/MessageBox.h"
+
+#include <windows.h>
+
+#include <cstdio>
+
+#include "win/CodePage.h"
+
+namespace {
+
+MessageSink* g_sink = nullptr;
+
+void ShowWin32(const ShownMessage& message) {
+  if (message.kind == MessageKind::kApplication) {
+    // Owned by the active window of this thread (the open dialog), as a
+    // framework's application message box is.
+    MessageBoxA(GetActiveWindow(), message.text.c_str(), message.caption.c_str(),
+                MB_OK | MB_ICONEXCLAMATION);
+  } else {
+    MessageBoxA(nullptr, message.text.c_str(), message.caption.c_str(), MB_OK);
+  }
+}
+
+void Show(const ShownMessage& message) {
+  if (g_sink)
+    g_sink->Show(message);
+  else
+    ShowWin32(message);
+}
+
+}  // namespace
+
+void AppMessageBox(const std::string& text) {
+  Show({MessageKind::kApplication, ApplicationTitle(), text});
+}
+
+void ServiceMessageBox(const std::string& caption, const std::string& text) {
+  Show({MessageKind::kService, caption, text});
+}
+
+MessageSink* SetMessageSink(MessageSink* sink) {
+  MessageSink* previous = g_sink;
+  g_sink = sink;
+  return previous;
+}
+
+std::string ApplicationTitle() {
+  char path[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string name = path;
+  size_t slash = name.find_last_of("\\/");
+  if (slash != std::string::npos) name.erase(0, slash + 1);
+  size_t dot = name.rfind('.');
+  if (dot != std::string::npos) name.erase(dot);
+  return name;
+}
+
+std::vector<std::string> RecordingMessageSink::Texts() const {
+  std::vector<std::string> texts;
+  for (const auto& m : messages) texts.push_back(m.text);
+  return texts;
+}
+
+void StderrMessageSink::Show(const ShownMessage& message) {
+  // On a console the text goes out as UTF-16 so that any code page shows it;
+  // into a pipe or file it goes as the program's own ANSI bytes.
+  std::string line = message.caption + ": " + message.text + "\n";
+  HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
+  DWORD mode;
+  if (err != INVALID_HANDLE_VALUE && GetConsoleMode(err, &mode)) {
+    std::u16string wide = AnsiToWide(line);
+    DWORD written;
+    WriteConsoleW(err, wide.data(), DWORD(wide.size()), &written, nullptr);
+    return;
+  }
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
+}
