@@ -81,6 +81,27 @@ bool UnpackFileData(const uint8_t* packed, int32_t storedLength, int32_t size, u
   return false;
 }
 
+StoredForm StoredFormOf(const PackageRecord& record) {
+  if (record.storedLength <= 0) return StoredForm::kEmpty;
+  if (record.status.size < kCompressionThreshold) return StoredForm::kRaw;
+  if (record.storedLength < record.status.size) return StoredForm::kZlib;
+  std::vector<uint8_t> out(size_t(record.status.size));
+  uLongf length = uLongf(out.size());
+  bool inflates = uncompress(out.data(), &length, record.storedData.data(),
+                             uLong(record.storedLength)) == Z_OK &&
+                  length == out.size();
+  return inflates ? StoredForm::kZlib : StoredForm::kRaw;
+}
+
+const char* StoredFormName(StoredForm form) {
+  switch (form) {
+    case StoredForm::kEmpty: return "empty";
+    case StoredForm::kRaw: return "raw";
+    case StoredForm::kZlib: return "zlib";
+  }
+  return "";
+}
+
 void WriteRecord(Archive& archive, const FileStatus& status, int32_t storedLength,
                  const uint8_t* storedData, const std::string& fileName,
                  const std::string& commandLine, const std::string& logicalDirectory) {

@@ -49,6 +49,16 @@ struct PackageRecord {
   std::string logicalDirectory;
 };
 
+enum class StoredForm {
+  kEmpty,  // no data
+  kRaw,    // the file's bytes as they are
+  kZlib,   // a zlib stream
+};
+// How a record's data is stored; a record of 512 bytes or more whose stored
+// length equals its size is looked at to tell.
+StoredForm StoredFormOf(const PackageRecord& record);
+const char* StoredFormName(StoredForm form);
+
 void WriteRecord(Archive& archive, const FileStatus& status, int32_t storedLength,
                  const uint8_t* storedData, const std::string& fileName,
                  const std::string& commandLine, const std::string& logicalDirectory);

@@ -2,9 +2,7 @@
 
 #include <windows.h>
 
-#include <cstdio>
-
-#include "win/CodePage.h"
+#include "win/Console.h"
 
 namespace {
 
@@ -62,17 +60,5 @@ std::vector<std::string> RecordingMessageSink::Texts() const {
 }
 
 void StderrMessageSink::Show(const ShownMessage& message) {
-  // On a console the text goes out as UTF-16 so that any code page shows it;
-  // into a pipe or file it goes as the program's own ANSI bytes.
-  std::string line = message.caption + ": " + message.text + "\n";
-  HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
-  DWORD mode;
-  if (err != INVALID_HANDLE_VALUE && GetConsoleMode(err, &mode)) {
-    std::u16string wide = AnsiToWide(line);
-    DWORD written;
-    WriteConsoleW(err, wide.data(), DWORD(wide.size()), &written, nullptr);
-    return;
-  }
-  std::fwrite(line.data(), 1, line.size(), stderr);
-  std::fflush(stderr);
+  ErrorLine(message.caption + ": " + message.text);
 }

@@ -1,0 +1,136 @@
+// lvp list: what a package holds, without restoring anything.
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+#include "package/PackageRecord.h"
+#include "tools/lvp/Commands.h"
+#include "tools/lvp/PackageFile.h"
+#include "win/Archive.h"
+#include "win/CodePage.h"
+#include "win/Console.h"
+
+namespace {
+
+std::string FormatTime(int32_t seconds) {
+  if (seconds == 0) return "-";
+  std::time_t t = seconds;
+  std::tm utc{};
+  gmtime_s(&utc, &t);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &utc);
+  return text;
+}
+
+std::string AttributeLetters(uint8_t bits) {
+  std::string letters;
+  if (bits & 0x01) letters += 'R';
+  if (bits & 0x02) letters += 'H';
+  if (bits & 0x04) letters += 'S';
+  if (bits & 0x20) letters += 'A';
+  return letters.empty() ? "-" : letters;
+}
+
+std::string JsonString(const std::string& ansi) {
+  std::string utf8 = AnsiToUtf8(ansi);
+  std::string out = "\"";
+  for (unsigned char c : utf8) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 0x20) {
+          char esc[8];
+          std::snprintf(esc, sizeof esc, "\\u%04x", c);
+          out += esc;
+        } else {
+          out += char(c);
+        }
+    }
+  }
+  return out + "\"";
+}
+
+}  // namespace
+
+int RunList(const Arguments& args) {
+  std::string path;
+  bool json = false;
+  for (const std::string& a : args) {
+    if (a == "--json")
+      json = true;
+    else if (!a.empty() && a[0] == '-')
+      return Usage("unknown option \"" + a + "\"");
+    else if (path.empty())
+      path = a;
+    else
+      return Usage("more than one package given");
+  }
+  if (path.empty()) return Usage("list needs a package file");
+
+  File file;
+  OpenPackageForReading(file, path);
+  Archive archive(file, Archive::kLoad);
+  PackageReader reader(archive);
+  reader.ReadHeader();
+
+  // Read everything first, so that a damaged package prints an error and no
+  // half listing.
+  std::vector<PackageRecord> records;
+  PackageRecord record;
+  while (reader.Next(record)) {
+    record.storedData.shrink_to_fit();
+    records.push_back(std::move(record));
+    record = PackageRecord();
+  }
+
+  int64_t totalSize = 0, totalStored = 0;
+  std::string out;
+  if (json) out += "{\"package\":" + JsonString(path) + ",\"entries\":[";
+  for (size_t i = 0; i < records.size(); ++i) {
+    const PackageRecord& r = records[i];
+    const char* form = StoredFormName(StoredFormOf(r));
+    totalSize += r.status.size;
+    totalStored += r.storedLength;
+    if (json) {
+      out += std::string(i ? "," : "") + "{\"index\":" + std::to_string(i) +
+             ",\"fileName\":" + JsonString(r.fileName) +
+             ",\"logicalDirectory\":" + JsonString(r.logicalDirectory) +
+             ",\"size\":" + std::to_string(r.status.size) +
+             ",\"storedLength\":" + std::to_string(r.storedLength) + ",\"storedForm\":\"" + form +
+             "\",\"modified\":" + std::to_string(r.status.mtime) +
+             ",\"created\":" + std::to_string(r.status.ctime) +
+             ",\"accessed\":" + std::to_string(r.status.atime) +
+             ",\"attributes\":" + std::to_string(r.status.attribute) +
+             ",\"commandLine\":" + JsonString(r.commandLine) +
+             ",\"sourcePath\":" + JsonString(r.status.FullName()) + "}";
+    } else {
+      char row[160];
+      std::snprintf(row, sizeof row, "%10lld %10d  %-4s  %s  %-4s  ", (long long)r.status.size,
+                    r.storedLength, form, FormatTime(r.status.mtime).c_str(),
+                    AttributeLetters(r.status.attribute).c_str());
+      out += row + r.logicalDirectory + "\\" + r.fileName;
+      if (!r.commandLine.empty()) out += "  [" + r.commandLine + "]";
+      out += "\n";
+    }
+  }
+  if (json) {
+    out += "],\"count\":" + std::to_string(records.size()) +
+           ",\"totalSize\":" + std::to_string(totalSize) +
+           ",\"totalStored\":" + std::to_string(totalStored) + "}\n";
+    // JSON is UTF-8 whatever the output is.
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return kExitSuccess;
+  }
+  std::string heading =
+      "      size     stored  form  modified (UTC)       attr  logical directory\\file name  "
+      "[command line]\n";
+  char summary[160];
+  std::snprintf(summary, sizeof summary, "%zu entries, %lld bytes in files, %lld bytes stored\n",
+                records.size(), (long long)totalSize, (long long)totalStored);
+  WriteText(stdout, heading + out + summary);
+  return kExitSuccess;
+}
