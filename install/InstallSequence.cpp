@@ -1,0 +1,124 @@
+#include "install/InstallSequence.h"
+
+#include <windows.h>
+#include <shlwapi.h>
+
+#include <cstring>
+
+#include "host/HostNames.h"
+#include "host/HostRuntime.h"
+#include "install/Shortcuts.h"
+#include "package/Package.h"
+#include "win/File.h"
+#include "win/FileStatus.h"
+#include "win/MessageBox.h"
+#include "win/StringTable.h"
+
+const char kShortcutsSkippedText[] = "程序安装路径超过246字节，未创建快捷方式!";
+
+namespace {
+
+// The record at the start of the project index: 20 bytes the installer does
+// not read, then the project name, NUL-terminated unless it fills the rest.
+constexpr size_t kProjectRecordSize = 108;
+constexpr size_t kProjectNameOffset = 20;
+
+// The installer starts programs in other directories and changes the
+// process's current directory for them. The package file is looked up in the
+// current directory, so the sequence puts it back when it ends, also when an
+// error leaves it early.
+class CurrentDirectoryKeeper {
+ public:
+  CurrentDirectoryKeeper() {
+    char buffer[MAX_PATH] = {};
+    DWORD n = GetCurrentDirectoryA(MAX_PATH, buffer);
+    if (n > 0 && n < MAX_PATH) saved_ = buffer;
+  }
+  ~CurrentDirectoryKeeper() {
+    if (!saved_.empty()) SetCurrentDirectoryA(saved_.c_str());
+  }
+  CurrentDirectoryKeeper(const CurrentDirectoryKeeper&) = delete;
+  CurrentDirectoryKeeper& operator=(const CurrentDirectoryKeeper&) = delete;
+
+ private:
+  std::string saved_;
+};
+
+void CreateChosenShortcuts(const InstallValues& values) {
+  const bool anyChosen = values.desktopShortcut || values.startMenuShortcut ||
+                         values.startupShortcut;
+  if (!anyChosen) return;
+  if (values.programPath.size() > kMaxProgramPathForShortcuts) {
+    AppMessageBox(kShortcutsSkippedText);
+    return;
+  }
+  const std::string viewer = ViewerPath(values.programPath);
+  if (values.desktopShortcut) CreateDesktopShortcut(viewer);
+  if (values.startMenuShortcut) CreateStartMenuShortcut(viewer);
+  if (values.startupShortcut) CreateStartupShortcut(viewer);
+}
+
+}  // namespace
+
+std::string ViewerPath(const std::string& programPath) {
+  return programPath + "\\" + host::kViewerProgram;
+}
+
+std::string ReadProjectName(const std::string& directory) {
+  const std::string path = directory + host::kProjectIndexFile;
+  char record[kProjectRecordSize] = {};
+  if (!PathFileExistsA(path.c_str())) return {};
+  File file;
+  if (!file.Open(path, File::modeRead | File::shareDenyWrite)) return {};
+  try {
+    file.Seek(0, File::begin);
+    file.Read(record, sizeof record);
+  } catch (const FileError&) {
+    return {};
+  }
+  const char* name = record + kProjectNameOffset;
+  return std::string(name, strnlen(name, kProjectRecordSize - kProjectNameOffset));
+}
+
+bool InstallPackage(Package& package, const InstallValues& values, ProgressTarget* progress) {
+  if (!ReadProgramRoot().empty()) {
+    AppMessageBox(LoadText(kIdsHostInstalled));
+    return true;
+  }
+  FileStatus status;
+  if (!GetFileStatus(host::kPackageFileName, status)) {
+    AppMessageBox(LoadText(kIdsNoPackageFile));
+    return true;
+  }
+  File file;
+  if (!file.Open(host::kPackageFileName, File::modeRead | File::shareCompat)) {
+    AppMessageBox(FormatText(kIdsOpenFailed, host::kPackageFileName));
+    return true;
+  }
+  CurrentDirectoryKeeper keepCurrentDirectory;
+
+  // Entries left from an install that an error broke off are not run again.
+  package.ClearEntries();
+  package.SetProgressTarget(progress);
+  package.programRoot = values.programPath;
+  package.projectRoot = values.projectPath;
+
+  // Service programs of an earlier install are unregistered before their
+  // files are overwritten.
+  package.StopServicePrograms();
+  LoadPackage(file, package);
+  package.RunPostInstallActions();
+
+  const std::string applicationDirectory = values.projectPath + "\\";
+  const std::string projectName = ReadProjectName(applicationDirectory);
+  WriteHostProfile(host::kApplicationDirectoryKey, applicationDirectory);
+  WriteHostProfile(host::kProjectNameKey, projectName);
+  file.Close();
+
+  WriteHostProfile(host::kProgramPathKey, values.programPath);
+  WriteHostProfile(host::kProjectPathKey, values.projectPath);
+
+  CreateChosenShortcuts(values);
+  AppMessageBox(LoadText(kIdsInstallDone));
+  return true;
+}
