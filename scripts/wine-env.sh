@@ -17,7 +17,8 @@ lumvex_ensure_locale() {
     mkdir -p "$LOCPATH"
     localedef -i zh_CN -f UTF-8 "$LOCPATH/zh_CN.UTF-8" 2>/dev/null || [ -f "$LOCPATH/zh_CN.UTF-8/LC_CTYPE" ]
   fi
-  export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
+  # (bash itself cannot load a locale from LOCPATH; only the programs it runs do)
+  { export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8; } 2>/dev/null
 }
 
 # The Windows user name Wine uses for the shell folders of a prefix.

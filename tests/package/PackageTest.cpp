@@ -1,0 +1,331 @@
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <zlib.h>
+
+#include <cstring>
+
+#include "host/HostNames.h"
+#include "package/FileSystem.h"
+#include "package/Package.h"
+#include "tests/support/TestSupport.h"
+#include "win/Errors.h"
+#include "win/File.h"
+#include "win/MemoryStream.h"
+#include "win/MessageBox.h"
+
+using namespace testing_support;
+
+namespace {
+
+class RecordingProgress : public ProgressTarget {
+ public:
+  void SetRange(int lower, int upper) override { events.push_back("range " + std::to_string(lower) + ".." + std::to_string(upper)); }
+  void SetPos(int position) override {
+    pos = position;
+    events.push_back("pos " + std::to_string(position));
+  }
+  int GetPos() override { return pos; }
+  std::vector<std::string> events;
+  int pos = 0;
+};
+
+// A packaging machine with its program root and project root below dir.
+struct Machine {
+  explicit Machine(const std::string& name) : dir(ScratchDir(name)) {
+    programRoot = dir + "\\Runtime";
+    projectRoot = dir + "\\Plant1\\";
+    MakeDirectoryTree(programRoot);
+    MakeDirectoryTree(projectRoot);
+    SetHostProgramRoot(programRoot);
+    SetHostProfile(host::kApplicationDirectoryKey, projectRoot);
+  }
+  ~Machine() { SetHostProgramRoot(""); }
+
+  std::unique_ptr<PackageEntry> Entry(const std::string& fileName, const std::string& logical,
+                                      const std::string& command = "") {
+    auto e = std::make_unique<PackageEntry>();
+    e->fileName = fileName;
+    e->logicalDirectory = logical;
+    e->commandLine = command;
+    e->MapPaths(MapMode::kCapture, 0);
+    return e;
+  }
+
+  std::string dir, programRoot, projectRoot;
+};
+
+std::vector<uint8_t> Store(Package& package) {
+  package.count = int32_t(package.entries.size());
+  MemoryStream out("C:\\out\\Lumvex.lvp");
+  Archive archive(out, Archive::kStore);
+  EXPECT_TRUE(package.Serialize(archive));
+  archive.Close();
+  return out.Bytes();
+}
+
+// Restores bytes below fresh target roots and returns the loaded package.
+std::unique_ptr<Package> Install(const std::vector<uint8_t>& bytes, const std::string& target,
+                                 ProgressTarget* progress = nullptr) {
+  auto package = std::make_unique<Package>();
+  package->programRoot = target + "\\RT";
+  package->projectRoot = target + "\\Proj";
+  package->SetProgressTarget(progress);
+  MemoryStream in(bytes, "C:\\in\\Lumvex.lvp");
+  LoadPackage(in, *package);
+  return package;
+}
+
+TEST(Package, EmptyPackageIs152Bytes) {
+  Package package;
+  std::vector<uint8_t> bytes = Store(package);
+  std::vector<uint8_t> expected(152, 0);
+  expected[8] = 1;
+  EXPECT_EQ(bytes, expected);
+
+  RecordingProgress progress;
+  auto loaded = Install(bytes, ScratchDir("empty-target"), &progress);
+  EXPECT_TRUE(loaded->entries.empty());
+  EXPECT_EQ(progress.events, (std::vector<std::string>{"range 0..0", "pos 0"}));
+}
+
+TEST(Package, OneEmptyFileIs451BytesAsLaidOut) {
+  Machine machine("machine451");
+  WriteBytes(machine.projectRoot + "a.txt", {});
+  SetWriteTime(machine.projectRoot + "a.txt", 1700000000);
+  Package package;
+  package.entries.push_back(machine.Entry("a.txt", "project"));
+  std::vector<uint8_t> bytes = Store(package);
+
+  ASSERT_EQ(bytes.size(), 451u);
+  std::vector<uint8_t> header(148, 0);
+  header[8] = 1;
+  EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 148), header);
+  EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 148, bytes.begin() + 152),
+            (std::vector<uint8_t>{1, 0, 0, 0}));
+  const uint8_t* status = bytes.data() + 152;
+  int32_t mtime;
+  std::memcpy(&mtime, status + 4, 4);
+  EXPECT_EQ(mtime, 1700000000);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(status + 18)), machine.projectRoot + "a.txt");
+  EXPECT_EQ(status[17], 0);
+  EXPECT_EQ(status[278], 0);
+  const uint8_t tail[] = {0, 0, 0, 0, 5, 'a', '.', 't', 'x', 't', 0, 7, 'p', 'r', 'o', 'j', 'e', 'c', 't'};
+  EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 432, bytes.end()),
+            std::vector<uint8_t>(std::begin(tail), std::end(tail)));
+
+  const std::string target = ScratchDir("target451");
+  auto loaded = Install(bytes, target);
+  EXPECT_EQ(ReadBytes(target + "\\Proj\\a.txt").size(), 0u);
+  EXPECT_EQ(StatusOf(target + "\\Proj\\a.txt").mtime, 1700000000);
+}
+
+TEST(Package, StoresEachSizeInItsFormAndRestoresItExactly) {
+  Machine machine("sizes");
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    const char* form;
+  } cases[] = {
+      {"empty.bin", {}, "empty"},
+      {"small.bin", std::vector<uint8_t>(511, 'x'), "raw"},
+      {"repeat.bin", std::vector<uint8_t>(512, 'x'), "zlib"},
+      {"random.bin", RandomBytes(600, 7), "raw"},
+      {"big.bin", RandomBytes(300000, 9), "raw"},
+      {"text.bin", std::vector<uint8_t>(100000, 'a'), "zlib"},
+  };
+  Package package;
+  for (const Case& c : cases) {
+    WriteBytes(machine.programRoot + "\\" + c.name, c.bytes);
+    package.entries.push_back(machine.Entry(c.name, "corvane", "cmd " + std::string(c.name)));
+  }
+  std::vector<uint8_t> bytes = Store(package);
+
+  MemoryStream in(bytes, "sizes.lvp");
+  Archive archive(in, Archive::kLoad);
+  PackageReader reader(archive);
+  reader.ReadHeader();
+  ASSERT_EQ(reader.count(), int32_t(std::size(cases)));
+  PackageRecord record;
+  for (const Case& c : cases) {
+    ASSERT_TRUE(reader.Next(record));
+    EXPECT_EQ(record.fileName, c.name);
+    EXPECT_EQ(record.commandLine, "cmd " + std::string(c.name));
+    EXPECT_EQ(record.logicalDirectory, "corvane");
+    EXPECT_EQ(record.status.size, int64_t(c.bytes.size()));
+    EXPECT_STREQ(StoredFormName(StoredFormOf(record)), c.form) << c.name;
+    if (std::string(c.form) == "zlib") {
+      // Exactly what zlib's own compress() makes of the file.
+      std::vector<uint8_t> expected(compressBound(uLong(c.bytes.size())));
+      uLongf length = uLongf(expected.size());
+      ASSERT_EQ(compress(expected.data(), &length, c.bytes.data(), uLong(c.bytes.size())), Z_OK);
+      expected.resize(length);
+      EXPECT_EQ(record.storedData, expected) << c.name;
+    } else {
+      EXPECT_EQ(record.storedData, c.bytes) << c.name;
+    }
+  }
+  EXPECT_FALSE(reader.Next(record));
+
+  const std::string target = ScratchDir("sizes-target");
+  RecordingMessageSink messages;
+  ScopedMessageSink scoped(&messages);
+  Install(bytes, target);
+  EXPECT_TRUE(messages.messages.empty());
+  for (const Case& c : cases) EXPECT_EQ(ReadBytes(target + "\\RT\\" + c.name), c.bytes) << c.name;
+}
+
+TEST(Package, RestoresTimesThenMakesReadOnly) {
+  Machine machine("readonly");
+  const std::string source = machine.projectRoot + "locked.cfg";
+  WriteBytes(source, RandomBytes(2000, 3));
+  SetWriteTime(source, 1600000000);
+  MakeReadOnly(source, true);
+  Package package;
+  package.entries.push_back(machine.Entry("locked.cfg", "project"));
+  std::vector<uint8_t> bytes = Store(package);
+  MakeReadOnly(source, false);
+
+  const std::string target = ScratchDir("readonly-target");
+  Install(bytes, target);
+  DiskStatus status = StatusOf(target + "\\Proj\\locked.cfg");
+  EXPECT_EQ(status.mtime, 1600000000);
+  EXPECT_TRUE(status.attributes & FILE_ATTRIBUTE_READONLY);
+  MakeReadOnly(target + "\\Proj\\locked.cfg", false);
+}
+
+TEST(Package, MissingThirdFileStopsStoringAfterTwoRecords) {
+  Machine machine("missing");
+  for (const char* name : {"one.txt", "two.txt"}) WriteText(machine.programRoot + "\\" + name, name);
+  Package package;
+  package.entries.push_back(machine.Entry("one.txt", "corvane"));
+  package.entries.push_back(machine.Entry("two.txt", "corvane"));
+  package.entries.push_back(machine.Entry("gone.txt", "corvane"));
+  package.count = 3;
+
+  RecordingMessageSink messages;
+  ScopedMessageSink scoped(&messages);
+  MemoryStream out("C:\\out\\Lumvex.lvp");
+  Archive archive(out, Archive::kStore);
+  EXPECT_FALSE(package.Serialize(archive));
+  archive.Close();
+  ASSERT_EQ(messages.Texts(),
+            std::vector<std::string>{"\"" + machine.programRoot + "\\gone.txt\" \xB2\xBB\xB4\xE6\xD4\xDA!"});
+  // Header, count and two records of 280 + 4 + 7 + 8 + 1 + 8 bytes.
+  EXPECT_EQ(out.Bytes().size(), 152u + 2 * (280 + 4 + 7 + 8 + 1 + 8));
+}
+
+// Builds a package record by record, with whatever the caller puts in it.
+struct RawPackage {
+  MemoryStream stream{"C:\\in\\damaged.lvp"};
+  Archive archive{stream, Archive::kStore};
+  explicit RawPackage(int32_t count) {
+    HeaderBlock header = MakeHeaderBlock();
+    archive.Write(header.data(), header.size());
+    archive.WriteDword(uint32_t(count));
+  }
+  RawPackage& Add(const std::string& name, const std::string& dir, const std::vector<uint8_t>& data,
+                  int64_t size = -1, int32_t storedLength = -999) {
+    FileStatus status;
+    status.size = size >= 0 ? size : int64_t(data.size());
+    status.mtime = status.ctime = status.atime = 1500000000;
+    status.attribute = 0x20;
+    status.SetFullName("D:\\Runtime\\" + name);
+    int32_t length = storedLength != -999 ? storedLength : int32_t(data.size());
+    WriteRecord(archive, status, length, data.data(), name, "", dir);
+    return *this;
+  }
+  std::vector<uint8_t> Bytes() {
+    archive.Close();
+    return stream.Bytes();
+  }
+};
+
+TEST(Package, DamagedPackagesEndInAClearErrorNamingTheRecord) {
+  std::vector<uint8_t> good = RawPackage(1).Add("a.txt", "project", {'h', 'i'}).Bytes();
+  std::vector<uint8_t> truncated(good.begin(), good.end() - 3);
+
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    const char* expected;  // in the error text
+  } cases[] = {
+      {"truncated in its strings", truncated, "Record 0 at byte offset 152"},
+      {"truncated in its data",
+       std::vector<uint8_t>(good.begin(), good.begin() + 152 + 284 + 1), "Record 0 at byte offset 152"},
+      {"negative stored length", RawPackage(1).Add("a.txt", "project", {}, 10, -5).Bytes(),
+       "stored length -5"},
+      {"stored length above the size", RawPackage(1).Add("a.txt", "project", {'x', 'y', 'z'}, 2, 3).Bytes(),
+       "stored length 3"},
+      {"count beyond the records", RawPackage(3).Add("a.txt", "project", {'1'}).Add("b.txt", "project", {'2'}).Bytes(),
+       "Record 2 at byte offset"},
+      {"cut in the count", std::vector<uint8_t>(good.begin(), good.begin() + 150), "entry count"},
+  };
+  for (const Case& c : cases) {
+    const std::string target = ScratchDir("damaged");
+    RecordingMessageSink messages;
+    ScopedMessageSink scoped(&messages);
+    try {
+      Install(c.bytes, target);
+      ADD_FAILURE() << c.what << ": loaded without error";
+    } catch (const ArchiveError& e) {
+      EXPECT_NE(e.StandardText().find(c.expected), std::string::npos)
+          << c.what << ": " << e.StandardText();
+      EXPECT_NE(e.StandardText().find("damaged.lvp"), std::string::npos) << c.what;
+    }
+  }
+}
+
+TEST(Package, CountBeyondTheRecordsKeepsWhatWasRestored) {
+  std::vector<uint8_t> bytes =
+      RawPackage(3).Add("a.txt", "project", {'1'}).Add("b.txt", "project", {'2'}).Bytes();
+  const std::string target = ScratchDir("count");
+  EXPECT_THROW(Install(bytes, target), ArchiveError);
+  EXPECT_EQ(ReadBytes(target + "\\Proj\\a.txt"), std::vector<uint8_t>{'1'});
+  EXPECT_EQ(ReadBytes(target + "\\Proj\\b.txt"), std::vector<uint8_t>{'2'});
+}
+
+TEST(Package, HostileRecordsAreNotRestoredAnywhere) {
+  const std::string target = ScratchDir("hostile");
+  const std::string outside = ScratchDir("outside");
+  std::vector<uint8_t> bytes = RawPackage(6)
+                                   .Add("..", "project", {'x'})
+                                   .Add("..\\..\\outside\\evil.txt", "project", {'x'})
+                                   .Add("evil.txt", "project\\..\\..\\outside", {'x'})
+                                   .Add("C:evil.txt", "corvane", {'x'})
+                                   .Add("a/evil.txt", "corvane", {'x'})
+                                   .Add("fine.txt", "corvane\\sub", {'o', 'k'})
+                                   .Bytes();
+  RecordingMessageSink messages;
+  ScopedMessageSink scoped(&messages);
+  auto package = Install(bytes, target + "\\in");
+  EXPECT_EQ(package->entries.size(), 6u);
+  EXPECT_EQ(messages.messages.size(), 5u);
+  for (const auto& m : messages.messages) EXPECT_EQ(m.text.rfind("UnCompress file:D:\\Runtime\\", 0), 0u) << m.text;
+  EXPECT_EQ(ReadBytes(target + "\\in\\RT\\sub\\fine.txt"), (std::vector<uint8_t>{'o', 'k'}));
+  EXPECT_FALSE(PathExists(outside + "\\evil.txt"));
+  EXPECT_FALSE(PathExists(target + "\\evil.txt"));
+  EXPECT_FALSE(PathExists("C:\\evil.txt"));
+  EXPECT_FALSE(PathExists(target + "\\in\\RT\\a"));
+}
+
+TEST(Package, EntryThatCannotBeRestoredDoesNotStopTheOthers) {
+  // The second record claims 1000 bytes, stored as 600 that are no zlib stream.
+  std::vector<uint8_t> bytes = RawPackage(3)
+                                   .Add("one.txt", "corvane", {'1'})
+                                   .Add("bad.bin", "corvane", RandomBytes(600, 1), 1000)
+                                   .Add("three.txt", "corvane", {'3'})
+                                   .Bytes();
+  const std::string target = ScratchDir("bad-second");
+  RecordingMessageSink messages;
+  ScopedMessageSink scoped(&messages);
+  RecordingProgress progress;
+  Install(bytes, target, &progress);
+  EXPECT_EQ(messages.Texts(), std::vector<std::string>{"UnCompress file:D:\\Runtime\\bad.bin Error."});
+  EXPECT_FALSE(PathExists(target + "\\RT\\bad.bin"));
+  EXPECT_TRUE(PathExists(target + "\\RT\\three.txt"));
+  EXPECT_EQ(progress.events,
+            (std::vector<std::string>{"range 0..6", "pos 0", "pos 0", "pos 1", "pos 2"}));
+}
+
+}  // namespace
