@@ -259,7 +259,7 @@ TEST(Package, DamagedPackagesEndInAClearErrorNamingTheRecord) {
        "stored length 3"},
       {"count beyond the records", RawPackage(3).Add("a.txt", "project", {'1'}).Add("b.txt", "project", {'2'}).Bytes(),
        "Record 2 at byte offset"},
-      {"cut in the count", std::vector<uint8_t>(good.begin(), good.begin() + 150), "entry count"},
+      {"cut in the count", std::vector<uint8_t>(good.begin(), good.begin() + 150), "Entry count at byte offset 148"},
   };
   for (const Case& c : cases) {
     const std::string target = ScratchDir("damaged");
@@ -271,7 +271,7 @@ TEST(Package, DamagedPackagesEndInAClearErrorNamingTheRecord) {
     } catch (const ArchiveError& e) {
       EXPECT_NE(e.StandardText().find(c.expected), std::string::npos)
           << c.what << ": " << e.StandardText();
-      EXPECT_NE(e.StandardText().find("damaged.lvp"), std::string::npos) << c.what;
+      EXPECT_NE(e.StandardText().find("C:\\in\\Lumvex.lvp"), std::string::npos) << c.what;
     }
   }
 }
