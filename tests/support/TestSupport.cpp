@@ -109,4 +109,72 @@ std::string ProgramDirectory() {
   return DirectoryPart(path);
 }
 
+std::string WindowsPathOf(const std::string& linuxPath) {
+  std::string path = "Z:" + linuxPath;
+  for (char& c : path)
+    if (c == '/') c = '\\';
+  return path;
+}
+
+namespace {
+
+// Drains a pipe on a thread of its own so that a chatty program never blocks.
+DWORD WINAPI DrainPipe(void* parameter) {
+  auto* job = static_cast<std::pair<HANDLE, std::string*>*>(parameter);
+  char buffer[4096];
+  DWORD got;
+  while (ReadFile(job->first, buffer, sizeof buffer, &got, nullptr) && got > 0)
+    job->second->append(buffer, got);
+  return 0;
+}
+
+}  // namespace
+
+ProgramRun RunProgram(const std::string& commandLine, const std::string& currentDirectory,
+                      unsigned timeoutMs) {
+  ProgramRun run;
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  HANDLE outRead, outWrite, errRead, errWrite;
+  CreatePipe(&outRead, &outWrite, &inherit, 0);
+  CreatePipe(&errRead, &errWrite, &inherit, 0);
+  SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
+  SetHandleInformation(errRead, HANDLE_FLAG_INHERIT, 0);
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdOutput = outWrite;
+  startup.hStdError = errWrite;
+  PROCESS_INFORMATION process{};
+  std::string line = commandLine;
+  BOOL started = CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                currentDirectory.empty() ? nullptr : currentDirectory.c_str(),
+                                &startup, &process);
+  CloseHandle(outWrite);
+  CloseHandle(errWrite);
+  if (!started) {
+    CloseHandle(outRead);
+    CloseHandle(errRead);
+    run.err = "cannot start: " + commandLine;
+    return run;
+  }
+  std::pair<HANDLE, std::string*> outJob{outRead, &run.out}, errJob{errRead, &run.err};
+  HANDLE threads[2] = {CreateThread(nullptr, 0, DrainPipe, &outJob, 0, nullptr),
+                       CreateThread(nullptr, 0, DrainPipe, &errJob, 0, nullptr)};
+  if (WaitForSingleObject(process.hProcess, timeoutMs) != WAIT_OBJECT_0) {
+    TerminateProcess(process.hProcess, 99);
+    WaitForSingleObject(process.hProcess, 5000);
+  }
+  WaitForMultipleObjects(2, threads, TRUE, 5000);
+  DWORD code = 0;
+  GetExitCodeProcess(process.hProcess, &code);
+  run.exitCode = int(code);
+  for (HANDLE h : threads) CloseHandle(h);
+  CloseHandle(process.hProcess);
+  CloseHandle(process.hThread);
+  CloseHandle(outRead);
+  CloseHandle(errRead);
+  return run;
+}
+
 }  // namespace testing_support

@@ -36,4 +36,17 @@ void MakeReadOnly(const std::string& path, bool readOnly);
 // Directory of the running test program.
 std::string ProgramDirectory();
 
+// The Windows path under Wine of a Linux path (Z: is the Linux root).
+std::string WindowsPathOf(const std::string& linuxPath);
+
+// Runs a command line to its end (at most timeoutMs) and gives its exit code
+// and what it wrote to stdout and stderr.
+struct ProgramRun {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+ProgramRun RunProgram(const std::string& commandLine, const std::string& currentDirectory = "",
+                      unsigned timeoutMs = 60000);
+
 }  // namespace testing_support
