@@ -1,0 +1,405 @@
+// The install and uninstall sequences end to end: a package built here with
+// the core's own writer, installed from the current directory into a clean
+// target, and removed again.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "host/HostNames.h"
+#include "host/HostRuntime.h"
+#include "install/DriverServices.h"
+#include "install/InstallSequence.h"
+#include "install/ServiceControl.h"
+#include "install/Shortcuts.h"
+#include "install/Uninstall.h"
+#include "package/FileSystem.h"
+#include "package/Package.h"
+#include "tests/install/InstallTestSupport.h"
+#include "tests/support/TestSupport.h"
+#include "win/Archive.h"
+#include "win/Errors.h"
+#include "win/File.h"
+#include "win/MessageBox.h"
+#include "win/StringTable.h"
+
+using namespace install_test;
+using testing_support::PathExists;
+using testing_support::ReadBytes;
+using testing_support::ScratchDir;
+using testing_support::WriteBytes;
+using testing_support::WriteText;
+
+namespace {
+
+struct SourceFile {
+  std::string fileName;
+  std::string logicalDirectory;
+  std::string commandLine;
+  std::string sourceDirectory;  // where the file lies while the package is made
+};
+
+// Writes a run package of the files, in order, as the packager stores it.
+void WritePackage(const std::string& path, const std::vector<SourceFile>& files) {
+  Package package;
+  for (const SourceFile& f : files) {
+    auto entry = std::make_unique<PackageEntry>();
+    entry->fileName = f.fileName;
+    entry->logicalDirectory = f.logicalDirectory;
+    entry->commandLine = f.commandLine;
+    entry->realDirectory = f.sourceDirectory;
+    package.entries.push_back(std::move(entry));
+  }
+  package.count = int32_t(package.entries.size());
+  File file;
+  ASSERT_TRUE(file.Open(path, File::modeCreate | File::modeWrite));
+  Archive archive(file, Archive::kStore);
+  ASSERT_TRUE(package.Serialize(archive));
+  archive.Close();
+  file.Close();
+}
+
+std::vector<uint8_t> ProjectIndex(const std::string& name, size_t size) {
+  std::vector<uint8_t> bytes(size, 0);
+  for (size_t i = 0; i < 20; ++i) bytes[i] = uint8_t(0xA0 + i);
+  std::copy(name.begin(), name.end(), bytes.begin() + 20);
+  return bytes;
+}
+
+std::string CurrentDirectory() {
+  char buffer[MAX_PATH] = {};
+  GetCurrentDirectoryA(MAX_PATH, buffer);
+  return buffer;
+}
+
+class InstallSequenceTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    testing_support::SetHostProgramRoot("");
+    for (const char* key : {host::kApplicationDirectoryKey, host::kProjectNameKey,
+                            host::kProgramPathKey, host::kProjectPathKey})
+      WriteProfileStringA(host::kProfileSection, key, nullptr);
+  }
+
+  // Makes dir the current directory with an empty package in it.
+  void EmptyPackageIn(const std::string& dir) {
+    WritePackage(dir + "\\" + host::kPackageFileName, {});
+    SetCurrentDirectoryA(dir.c_str());
+  }
+
+  RecordingMessageSink messages;
+  ScopedMessageSink scoped{&messages};
+  ComScope com;
+  Package package;
+  RecordingProgress progress;
+};
+
+}  // namespace
+
+TEST_F(InstallSequenceTest, InstallsPackageAndUninstallRemovesIt) {
+  // Sources as they lie on the packaging machine.
+  const std::string source = ScratchDir("source");
+  for (const char* dir : {"\\rt", "\\rt\\Driver", "\\proj", "\\proj\\Pic", "\\sys"})
+    CreateDirectoryA((source + dir).c_str(), nullptr);
+  CopyFixture("Archsvc.exe", source + "\\rt\\Archsvc.exe");
+  CopyFixture("CellGate.exe", source + "\\rt\\Driver\\CellGate.exe");
+  CopyFixture("LumvexTestDriver.sys", source + "\\sys\\LumvexTestDriver.sys");
+  WriteText(source + "\\rt\\Panelrun.exe", "viewer");
+  WriteText(source + "\\rt\\notes.txt", "notes");
+  WriteBytes(source + "\\proj\\ProjTable.dat", ProjectIndex("水厂监控", 300));
+  WriteBytes(source + "\\proj\\Pic\\a.bmp", testing_support::RandomBytes(600, 7));
+  const std::vector<SourceFile> files = {
+      {"Panelrun.exe", "corvane", "", source + "\\rt"},
+      {"Archsvc.exe", "corvane", "", source + "\\rt"},
+      {"CellGate.exe", "corvane\\Driver", "", source + "\\rt\\Driver"},
+      {"notes.txt", "corvane", "cmd /c echo ran> ran.txt", source + "\\rt"},
+      {"ProjTable.dat", "project", "", source + "\\proj"},
+      {"a.bmp", "project\\Pic", "", source + "\\proj\\Pic"},
+      {"LumvexTestDriver.sys", "system32\\drivers", "", source + "\\sys"},
+  };
+  const std::string packageDir = ScratchDir("package");
+  WritePackage(packageDir + "\\" + host::kPackageFileName, files);
+
+  const std::string target = ScratchDir("target");
+  InstallValues values;
+  values.programPath = target + "\\Corvane Runtime";
+  values.projectPath = target + "\\Project";
+  SetCurrentDirectoryA(packageDir.c_str());
+
+  EXPECT_TRUE(InstallPackage(package, values, &progress));
+
+  EXPECT_EQ(messages.Texts(), std::vector<std::string>{LoadText(kIdsInstallDone)});
+  EXPECT_EQ(CurrentDirectory(), packageDir);
+  // Reading sets 0 … 14 and positions 0 to 6; the entry actions go on from
+  // 6 to 12; the end fills the bar.
+  EXPECT_EQ(progress.ranges, (std::vector<std::pair<int, int>>{{0, 14}}));
+  EXPECT_EQ(progress.positions,
+            (std::vector<int>{0, 0, 1, 2, 3, 4, 5, 6, 6, 7, 8, 9, 10, 11, 12, 14}));
+
+  const std::string program = values.programPath, project = values.projectPath;
+  EXPECT_EQ(ReadBytes(program + "\\Archsvc.exe"), ReadBytes(source + "\\rt\\Archsvc.exe"));
+  EXPECT_EQ(ReadBytes(program + "\\Driver\\CellGate.exe"),
+            ReadBytes(source + "\\rt\\Driver\\CellGate.exe"));
+  EXPECT_EQ(ReadBytes(project + "\\Pic\\a.bmp"), ReadBytes(source + "\\proj\\Pic\\a.bmp"));
+  EXPECT_TRUE(WaitUntil([&] { return PathExists(program + "\\ran.txt"); }));
+
+  EXPECT_EQ(ReadHostProfile(host::kApplicationDirectoryKey), project + "\\");
+  EXPECT_EQ(ReadHostProfile(host::kProjectNameKey), "水厂监控");
+  EXPECT_EQ(ReadHostProfile(host::kProgramPathKey), program);
+  EXPECT_EQ(ReadHostProfile(host::kProjectPathKey), project);
+
+  EXPECT_TRUE(ClassesKeyExists(host::kHistoryAppIdKey));
+  EXPECT_EQ(QueryServiceStartType("Archsvc"), SERVICE_AUTO_START);
+  EXPECT_EQ(QueryServiceStartType("CellGate"), SERVICE_AUTO_START);
+  EXPECT_EQ(QueryService("Archsvc").binaryPath, "\"" + program + "\\Archsvc.exe\"");
+  ServiceFacts driver = QueryService("LumvexTestDriver");
+  EXPECT_EQ(driver.binaryPath, InstalledDriverPath("LumvexTestDriver.sys"));
+  EXPECT_EQ(driver.startType, DWORD(SERVICE_AUTO_START));
+  EXPECT_TRUE(WaitUntil([] { return QueryService("LumvexTestDriver").state == SERVICE_RUNNING; }));
+
+  const std::string viewer = program + "\\Panelrun.exe";
+  const std::string links[] = {DesktopFolder() + "\\Panelrun.lnk",
+                               StartupFolder() + "\\Panelrun.lnk",
+                               StartMenuFolder() + kStartMenuFolderName + "\\Panelrun.lnk"};
+  for (const std::string& link : links) EXPECT_EQ(LoadLink(link).target, viewer) << link;
+
+  // Uninstall from the two paths alone, with a new package object as a
+  // reopened dialog would have.
+  HKEY key;
+  RegCreateKeyExA(HKEY_CLASSES_ROOT, (std::string(host::kHostClassKey) + "\\InprocServer32").c_str(),
+                  0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
+  RegCloseKey(key);
+  messages.messages.clear();
+  Package uninstalling;
+  RecordingProgress bar;
+
+  EXPECT_TRUE(UninstallPackage(uninstalling, program, project, &bar));
+
+  EXPECT_EQ(messages.Texts(), std::vector<std::string>{kUninstallDoneText});
+  EXPECT_EQ(bar.ranges, (std::vector<std::pair<int, int>>{{0, 5}}));
+  EXPECT_EQ(bar.positions, (std::vector<int>{0, 2, 5}));
+  EXPECT_TRUE(WaitUntil([&] { return !ServiceExists("Archsvc") && !ServiceExists("CellGate"); }));
+  EXPECT_FALSE(PathExists(program));
+  EXPECT_FALSE(PathExists(project));
+  EXPECT_FALSE(ClassesKeyExists(host::kHostClassKey));
+  for (const std::string& link : links) EXPECT_FALSE(PathExists(link)) << link;
+  EXPECT_FALSE(PathExists(StartMenuFolder() + kStartMenuFolderName));
+  // What the uninstall leaves: the profile keys and the driver service.
+  EXPECT_EQ(ReadHostProfile(host::kProgramPathKey), program);
+  EXPECT_TRUE(ServiceExists("LumvexTestDriver"));
+}
+
+TEST_F(InstallSequenceTest, RefusesWithOneMessageAndChangesNothing) {
+  const std::string target = ScratchDir("refused") + "\\target";
+  InstallValues values;
+  values.programPath = target + "\\rt";
+  values.projectPath = target + "\\proj";
+
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& dir)> prepare;
+    std::string message;
+  } cases[] = {
+      {"host runtime installed",
+       [&](const std::string& dir) {
+         EmptyPackageIn(dir);
+         testing_support::SetHostProgramRoot("D:\\Corvane");
+       },
+       LoadText(kIdsHostInstalled)},
+      {"no package file", [](const std::string& dir) { SetCurrentDirectoryA(dir.c_str()); },
+       LoadText(kIdsNoPackageFile)},
+      {"package name is a directory",
+       [](const std::string& dir) {
+         CreateDirectoryA((dir + "\\" + host::kPackageFileName).c_str(), nullptr);
+         SetCurrentDirectoryA(dir.c_str());
+       },
+       FormatText(kIdsOpenFailed, host::kPackageFileName)},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string dir = ScratchDir("refusal" + std::to_string(n++));
+    c.prepare(dir);
+    messages.messages.clear();
+    EXPECT_TRUE(InstallPackage(package, values, &progress)) << c.what;
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{c.message}) << c.what;
+    EXPECT_FALSE(PathExists(target)) << c.what;
+    EXPECT_EQ(ReadHostProfile(host::kProgramPathKey), "") << c.what;
+    EXPECT_TRUE(progress.positions.empty()) << c.what;
+    testing_support::SetHostProgramRoot("");
+  }
+}
+
+TEST_F(InstallSequenceTest, CreatesOnlyTickedShortcutsAndKeepsPathsAsTyped) {
+  EmptyPackageIn(ScratchDir("plain"));
+  InstallValues values;
+  values.programPath = ScratchDir("plainTarget") + "\\rt";
+  values.projectPath = "C:\\lumvex-tests\\plainTarget\\proj\\";
+  values.desktopShortcut = values.startMenuShortcut = values.startupShortcut = false;
+
+  EXPECT_TRUE(InstallPackage(package, values, &progress));
+
+  EXPECT_EQ(messages.Texts(), std::vector<std::string>{LoadText(kIdsInstallDone)});
+  // No project index: the name is written empty. A typed trailing backslash
+  // gives two.
+  EXPECT_EQ(ReadHostProfile(host::kApplicationDirectoryKey),
+            "C:\\lumvex-tests\\plainTarget\\proj\\\\");
+  char name[32] = "unset";
+  GetProfileStringA(host::kProfileSection, host::kProjectNameKey, "unset", name, sizeof name);
+  EXPECT_STREQ(name, "");
+  EXPECT_EQ(ReadHostProfile(host::kProjectPathKey), values.projectPath);
+  EXPECT_FALSE(PathExists(DesktopFolder() + "\\Panelrun.lnk"));
+  EXPECT_FALSE(PathExists(StartupFolder() + "\\Panelrun.lnk"));
+  EXPECT_FALSE(PathExists(StartMenuFolder() + kStartMenuFolderName));
+  EXPECT_EQ(progress.positions, (std::vector<int>{0, 0}));
+
+  // Just the desktop one.
+  values.desktopShortcut = true;
+  messages.messages.clear();
+  EXPECT_TRUE(InstallPackage(package, values, &progress));
+  EXPECT_TRUE(PathExists(DesktopFolder() + "\\Panelrun.lnk"));
+  EXPECT_FALSE(PathExists(StartupFolder() + "\\Panelrun.lnk"));
+  EXPECT_FALSE(PathExists(StartMenuFolder() + kStartMenuFolderName));
+  DeleteDesktopShortcut(ViewerPath(values.programPath));
+}
+
+TEST_F(InstallSequenceTest, ProgramPathTooLongForViewerSkipsShortcutsAndSaysSo) {
+  EmptyPackageIn(ScratchDir("long"));
+  InstallValues values;
+  values.projectPath = "C:\\lumvex-tests\\long\\proj";
+  const std::string base = "C:\\lumvex-tests\\long\\";
+
+  values.programPath = base + std::string(kMaxProgramPathForShortcuts - base.size(), 'p');
+  EXPECT_TRUE(InstallPackage(package, values, &progress));
+  EXPECT_EQ(messages.Texts(), std::vector<std::string>{LoadText(kIdsInstallDone)});
+  EXPECT_EQ(LoadLink(DesktopFolder() + "\\Panelrun.lnk").target, ViewerPath(values.programPath));
+  DeleteDesktopShortcut(ViewerPath(values.programPath));
+  DeleteStartupShortcut(ViewerPath(values.programPath));
+  DeleteStartMenuFolder();
+
+  values.programPath += "p";  // 247 bytes
+  messages.messages.clear();
+  EXPECT_TRUE(InstallPackage(package, values, &progress));
+  EXPECT_EQ(messages.Texts(),
+            (std::vector<std::string>{kShortcutsSkippedText, LoadText(kIdsInstallDone)}));
+  EXPECT_FALSE(PathExists(DesktopFolder() + "\\Panelrun.lnk"));
+  EXPECT_FALSE(PathExists(StartupFolder() + "\\Panelrun.lnk"));
+  EXPECT_FALSE(PathExists(StartMenuFolder() + kStartMenuFolderName));
+  EXPECT_EQ(ReadHostProfile(host::kProgramPathKey), values.programPath);
+}
+
+TEST_F(InstallSequenceTest, PackageThatEndsEarlyRaisesAndStopsTheSequence) {
+  // Three entries announced, none there.
+  const std::string dir = ScratchDir("short");
+  std::vector<uint8_t> bytes(152, 0);
+  bytes[8] = 1;
+  bytes[148] = 3;
+  WriteBytes(dir + "\\" + host::kPackageFileName, bytes);
+  SetCurrentDirectoryA(dir.c_str());
+  InstallValues values;
+  values.programPath = dir + "\\rt";
+  values.projectPath = dir + "\\proj";
+
+  EXPECT_THROW(InstallPackage(package, values, &progress), ArchiveError);
+  EXPECT_TRUE(messages.messages.empty());
+  EXPECT_EQ(ReadHostProfile(host::kProgramPathKey), "");
+}
+
+TEST(ReadProjectName, TakesBytes20To107UpToTheFirstNul) {
+  const std::string dir = ScratchDir("index") + "\\";
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> file;  // empty: no file
+    std::string name;
+  } cases[] = {
+      {"no file", {}, ""},
+      {"shorter than the name's offset", std::vector<uint8_t>(12, 'x'), ""},
+      {"name and NUL", ProjectIndex("Plant1", 108), "Plant1"},
+      {"longer file", ProjectIndex("水厂", 5000), "水厂"},
+      {"cut short inside the name", [] {
+         auto b = ProjectIndex("Plant1", 108);
+         b.resize(23);
+         return b;
+       }(), "Pla"},
+      {"name fills the record", [] {
+         auto b = ProjectIndex(std::string(88, 'n'), 200);
+         std::fill(b.begin() + 108, b.end(), uint8_t('z'));
+         return b;
+       }(), std::string(88, 'n')},
+  };
+  for (const Case& c : cases) {
+    DeleteFileA((dir + "ProjTable.dat").c_str());
+    if (!c.file.empty()) WriteBytes(dir + "ProjTable.dat", c.file);
+    EXPECT_EQ(ReadProjectName(dir), c.name) << c.what;
+  }
+
+  // A file that another program holds open for writing cannot be read.
+  WriteBytes(dir + "ProjTable.dat", ProjectIndex("Plant1", 108));
+  HANDLE writer = CreateFileA((dir + "ProjTable.dat").c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
+  EXPECT_EQ(ReadProjectName(dir), "");
+  CloseHandle(writer);
+}
+
+TEST_F(InstallSequenceTest, UninstallRefusesDangerousPathsAndDeletesNothing) {
+  const std::string safe = ScratchDir("safe");
+  WriteText(safe + "\\keep.txt", "keep");
+  HKEY key;
+  RegCreateKeyExA(HKEY_CLASSES_ROOT, host::kHostClassKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                  &key, nullptr);
+  RegCloseKey(key);
+  SetCurrentDirectoryA("C:\\");
+
+  const std::string windows = WindowsDirectory(), system = SystemDirectory();
+  const std::string dangerous[] = {
+      "",         "   ",        "C:\\",          "C:",   "c:/", "\\", ".",
+      windows,    system,       system + "\\",   "C:\\WINDOWS\\SYSTEM32",
+      windows + "\\system32\\..", "\\\\server\\share", "C:\\lumvex-tests\\..",
+  };
+  bool programSide = true;
+  for (const std::string& path : dangerous) {
+    messages.messages.clear();
+    progress.positions.clear();
+    const bool done = programSide ? UninstallPackage(package, path, safe, &progress)
+                                  : UninstallPackage(package, safe, path, &progress);
+    EXPECT_FALSE(done) << "\"" << path << "\"";
+    ASSERT_EQ(messages.messages.size(), 1u) << "\"" << path << "\"";
+    EXPECT_NE(messages.messages[0].text, kUninstallDoneText);
+    EXPECT_TRUE(progress.positions.empty()) << "\"" << path << "\"";
+    programSide = !programSide;
+  }
+  EXPECT_TRUE(PathExists(safe + "\\keep.txt"));
+  EXPECT_TRUE(ClassesKeyExists(host::kHostClassKey));
+  EXPECT_TRUE(PathExists(system + "\\kernel32.dll"));
+
+  // Below the system directory, or beside it, is not refused.
+  for (const std::string& path : {system + "\\drivers\\lumvex", windows + "x", safe})
+    EXPECT_FALSE(IsProtectedDirectory(path)) << path;
+}
+
+TEST_F(InstallSequenceTest, UninstallOfNothingStillCompletesAndLongProgramPathEndsSilently) {
+  const std::string base = ScratchDir("nothing");
+  EXPECT_TRUE(UninstallPackage(package, base + "\\rt", base + "\\proj", &progress));
+  EXPECT_EQ(messages.Texts(), std::vector<std::string>{kUninstallDoneText});
+  EXPECT_EQ(progress.positions, (std::vector<int>{0, 2, 5}));
+
+  // 247 bytes: the trees and the class key go, the shortcuts stay, and the
+  // uninstall ends without its message.
+  const std::string longProgram = base + "\\" + std::string(246 - base.size(), 'p');
+  ASSERT_EQ(longProgram.size(), 247u);
+  CreateDirectoryA(longProgram.c_str(), nullptr);
+  WriteText(longProgram + "\\x.txt", "x");
+  CreateDirectoryA((base + "\\proj").c_str(), nullptr);
+  HKEY key;
+  RegCreateKeyExA(HKEY_CLASSES_ROOT, host::kHostClassKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                  &key, nullptr);
+  RegCloseKey(key);
+  CreateDesktopShortcut("C:\\Lumvex\\Panelrun.exe");
+  messages.messages.clear();
+
+  EXPECT_TRUE(UninstallPackage(package, longProgram, base + "\\proj", &progress));
+
+  EXPECT_TRUE(messages.messages.empty());
+  EXPECT_FALSE(PathExists(longProgram));
+  EXPECT_FALSE(PathExists(base + "\\proj"));
+  EXPECT_FALSE(ClassesKeyExists(host::kHostClassKey));
+  EXPECT_TRUE(PathExists(DesktopFolder() + "\\Panelrun.lnk"));
+}
