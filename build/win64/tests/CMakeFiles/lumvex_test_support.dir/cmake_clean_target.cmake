@@ -1,3 +1,0 @@
-file(REMOVE_RECURSE
-  "liblumvex_test_support.a"
-)
