@@ -38,6 +38,8 @@ class FolderPicker {
   void SetStatusText(const std::string& text);
 
   bool IsShowing() const { return dialog_ != nullptr; }
+  // The browser's window while it shows.
+  HWND dialogWindow() const { return dialog_; }
   const BROWSEINFOA& settings() const { return info_; }
   std::string title() const { return title_ ? title_ : ""; }
 
