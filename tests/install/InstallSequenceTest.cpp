@@ -16,6 +16,7 @@
 #include "package/Package.h"
 #include "tests/install/InstallTestSupport.h"
 #include "tests/support/TestSupport.h"
+#include "win/AnsiText.h"
 #include "win/Archive.h"
 #include "win/Errors.h"
 #include "win/File.h"
@@ -103,6 +104,7 @@ TEST_F(InstallSequenceTest, InstallsPackageAndUninstallRemovesIt) {
   CopyFixture("Archsvc.exe", source + "\\rt\\Archsvc.exe");
   CopyFixture("CellGate.exe", source + "\\rt\\Driver\\CellGate.exe");
   CopyFixture("LumvexTestDriver.sys", source + "\\sys\\LumvexTestDriver.sys");
+  CopyFixture("PairDrv.dll", source + "\\rt\\Driver\\PairDrv.dll");
   WriteText(source + "\\rt\\Panelrun.exe", "viewer");
   WriteText(source + "\\rt\\notes.txt", "notes");
   WriteBytes(source + "\\proj\\ProjTable.dat", ProjectIndex("水厂监控", 300));
@@ -112,6 +114,9 @@ TEST_F(InstallSequenceTest, InstallsPackageAndUninstallRemovesIt) {
       {"Archsvc.exe", "corvane", "", source + "\\rt"},
       {"CellGate.exe", "corvane\\Driver", "", source + "\\rt\\Driver"},
       {"notes.txt", "corvane", "cmd /c echo ran> ran.txt", source + "\\rt"},
+      // A driver library registered by a relative name: found only in its
+      // own directory.
+      {"PairDrv.dll", "corvane\\Driver", "regsvr32 /s PairDrv.dll", source + "\\rt\\Driver"},
       {"ProjTable.dat", "project", "", source + "\\proj"},
       {"a.bmp", "project\\Pic", "", source + "\\proj\\Pic"},
       {"LumvexTestDriver.sys", "system32\\drivers", "", source + "\\sys"},
@@ -129,11 +134,11 @@ TEST_F(InstallSequenceTest, InstallsPackageAndUninstallRemovesIt) {
 
   EXPECT_EQ(messages.Texts(), std::vector<std::string>{LoadText(kIdsInstallDone)});
   EXPECT_EQ(CurrentDirectory(), packageDir);
-  // Reading sets 0 … 14 and positions 0 to 6; the entry actions go on from
-  // 6 to 12; the end fills the bar.
-  EXPECT_EQ(progress.ranges, (std::vector<std::pair<int, int>>{{0, 14}}));
+  // Reading sets 0 … 16 and positions 0 to 7; the entry actions go on from
+  // 7 to 14; the end fills the bar.
+  EXPECT_EQ(progress.ranges, (std::vector<std::pair<int, int>>{{0, 16}}));
   EXPECT_EQ(progress.positions,
-            (std::vector<int>{0, 0, 1, 2, 3, 4, 5, 6, 6, 7, 8, 9, 10, 11, 12, 14}));
+            (std::vector<int>{0, 0, 1, 2, 3, 4, 5, 6, 7, 7, 8, 9, 10, 11, 12, 13, 14, 16}));
 
   const std::string program = values.programPath, project = values.projectPath;
   EXPECT_EQ(ReadBytes(program + "\\Archsvc.exe"), ReadBytes(source + "\\rt\\Archsvc.exe"));
@@ -141,6 +146,12 @@ TEST_F(InstallSequenceTest, InstallsPackageAndUninstallRemovesIt) {
             ReadBytes(source + "\\rt\\Driver\\CellGate.exe"));
   EXPECT_EQ(ReadBytes(project + "\\Pic\\a.bmp"), ReadBytes(source + "\\proj\\Pic\\a.bmp"));
   EXPECT_TRUE(WaitUntil([&] { return PathExists(program + "\\ran.txt"); }));
+  const std::string pairServer = "CLSID\\{7C0D3A51-2B64-4E19-A8F3-5D61E0B2C401}\\InprocServer32";
+  EXPECT_TRUE(WaitUntil([&] { return ClassesKeyExists(pairServer); }));
+  char server[MAX_PATH] = {};
+  LONG size = sizeof server;
+  RegQueryValueA(HKEY_CLASSES_ROOT, pairServer.c_str(), server, &size);
+  EXPECT_TRUE(EqualsIgnoringAsciiCase(server, program + "\\Driver\\PairDrv.dll")) << server;
 
   EXPECT_EQ(ReadHostProfile(host::kApplicationDirectoryKey), project + "\\");
   EXPECT_EQ(ReadHostProfile(host::kProjectNameKey), "水厂监控");
