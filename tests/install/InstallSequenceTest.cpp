@@ -173,6 +173,17 @@ TEST_F(InstallSequenceTest, InstallsPackageAndUninstallRemovesIt) {
                                StartMenuFolder() + kStartMenuFolderName + "\\Panelrun.lnk"};
   for (const std::string& link : links) EXPECT_EQ(LoadLink(link).target, viewer) << link;
 
+  // Installing again over the running installation.
+  messages.messages.clear();
+  Package again;
+  EXPECT_TRUE(InstallPackage(again, values, &progress));
+  EXPECT_EQ(messages.Texts(), std::vector<std::string>{LoadText(kIdsInstallDone)});
+  // The unregistration started before the files were replaced must not
+  // remove the services registered after them.
+  Sleep(1000);
+  EXPECT_EQ(QueryServiceStartType("Archsvc"), SERVICE_AUTO_START);
+  EXPECT_EQ(QueryServiceStartType("CellGate"), SERVICE_AUTO_START);
+
   // Uninstall from the two paths alone, with a new package object as a
   // reopened dialog would have.
   HKEY key;
