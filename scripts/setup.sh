@@ -7,7 +7,7 @@ packages=(
   cmake make git
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix libz-mingw-w64-dev
   wine64 xvfb xauth imagemagick fonts-wqy-microhei xdotool
-  googletest locales
+  googletest locales python3 bc
 )
 
 missing=()
