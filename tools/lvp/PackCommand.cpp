@@ -33,15 +33,20 @@ class ConsoleProgress : public ProgressTarget {
   void SetRange(int lower, int upper) override {
     lower_ = lower & 0xFFFF;
     upper_ = upper & 0xFFFF;
+    finished_ = false;
   }
   void SetPos(int position) override {
     position_ = position;
+    // A bar goes back to 0 once the package is written; the line stays at
+    // 100% instead.
+    if (finished_) return;
     Draw();
+    finished_ = position >= upper_;
   }
   int GetPos() override { return position_; }
   void SetCurrentFile(const char* path) override {
     file_ = path ? path : "";
-    Draw();
+    if (!finished_) Draw();
   }
 
   void EndLine() {
@@ -72,6 +77,7 @@ class ConsoleProgress : public ProgressTarget {
 
   bool enabled_;
   bool drawn_ = false;
+  bool finished_ = false;
   int lower_ = 0, upper_ = 0, position_ = 0;
   std::string file_;
   size_t lastLength_ = 0;
