@@ -40,7 +40,7 @@ eng_c="$WINEPREFIX/drive_c"
 step "Packing with lvp pack (list file, project scan, driver discovery)"
 cp "$BUILD/app/Lumset.exe" "$(dirname "$lvp")/Lumset.exe" 2>/dev/null || true
 start=$(date +%s.%N)
-(cd "$eng_c/Engineering" && "$WINE" "$lvp" pack 'C:\Output' </dev/null)
+(cd "$eng_c/Engineering" && "$WINE" "$lvp" pack 'C:\Output' </dev/null 2>&1) | iconv -f GBK -t UTF-8
 end=$(date +%s.%N)
 package="$eng_c/Output/Lumvex.lvp"
 ls -l "$eng_c/Output"
@@ -55,7 +55,7 @@ stop_machine
 step "Target machine: lvp extract into a clean prefix"
 use_machine target
 "$WINE" "$lvp" extract "$(winpath "$package")" --program-root 'C:\Corvane' \
-  --project-root 'C:\CorvaneProjects\Plant1' </dev/null | iconv -f GBK -t UTF-8
+  --project-root 'C:\CorvaneProjects\Plant1' </dev/null 2>&1 | iconv -f GBK -t UTF-8
 tgt_c="$WINEPREFIX/drive_c"
 stop_machine
 
