@@ -70,6 +70,25 @@ std::vector<HWND> Dialogs(DWORD pid) {
   return search.found;
 }
 
+std::string DescribeWindows(DWORD pid) {
+  struct Search {
+    DWORD pid;
+    std::string lines;
+  } search{pid, {}};
+  EnumWindows(
+      [](HWND window, LPARAM data) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(data);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner == s->pid)
+          s->lines += ClassOf(window) + " \"" + Text(window) + "\"" +
+                      (IsWindowVisible(window) ? " visible" : " hidden") + "\n";
+        return TRUE;
+      },
+      LPARAM(&search));
+  return search.lines.empty() ? "(no windows)\n" : search.lines;
+}
+
 std::string Text(HWND window) {
   char buffer[4096] = {};
   SendTimed(window, WM_GETTEXT, sizeof buffer, LPARAM(buffer));
@@ -78,7 +97,22 @@ std::string Text(HWND window) {
 
 std::string ItemText(HWND dialog, int id) { return Text(GetDlgItem(dialog, id)); }
 
-bool IsMessageBox(HWND window) { return GetDlgItem(window, kMessageTextId) != nullptr; }
+bool IsMessageBox(HWND window) {
+  // One text without an id (0xFFFF), perhaps an icon, and the standard
+  // buttons (IDOK to IDCONTINUE); dialogs of the programs have labels
+  // without ids too, but more of them or other controls beside them.
+  int texts = 0;
+  for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    const int id = LOWORD(GetDlgCtrlID(child));
+    const std::string cls = ClassOf(child);
+    if (cls == "Static") {
+      if (id == kMessageTextId) ++texts;
+    } else if (cls != "Button" || id < IDOK || id > IDCONTINUE) {
+      return false;
+    }
+  }
+  return texts == 1;
+}
 
 HWND FindDialog(DWORD pid, const std::string& title) {
   for (HWND window : Dialogs(pid))

@@ -31,6 +31,10 @@ std::vector<HWND> Dialogs(DWORD pid);
 HWND FindDialog(DWORD pid, const std::string& title);
 HWND WaitForDialog(DWORD pid, const std::string& title, int timeoutMs = kTimeoutMs);
 
+// One line per top-level window of pid: class, title, visible or not; for
+// the message of a failed wait.
+std::string DescribeWindows(DWORD pid);
+
 std::string Text(HWND window);
 std::string ItemText(HWND dialog, int id);
 // Replaces the text of an edit control, as typing over it would.
