@@ -60,7 +60,7 @@ watch_requests() {
     for request in "$SHOT_DIR"/*.request; do
       [ -e "$request" ] || continue
       name=$(basename "$request" .request)
-      timeout 20 import -window root "$SHOT_DIR/$name.png" >/dev/null 2>&1 ||
+      timeout 20 import -window root -trim +repage "$SHOT_DIR/$name.png" >/dev/null 2>&1 ||
         echo "screenshots: could not take $name.png" >&2
       rm -f "$request"
     done
