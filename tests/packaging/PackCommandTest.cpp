@@ -294,6 +294,8 @@ TEST_F(LvpPack, RefusedExtraFilesStopBeforeWriting) {
       {"pack C:\\Refused2 --add C:\\Extras\\maps", "lvp: \"C:\\Extras\\maps\" 不存在!\n"},
       {"pack C:\\Refused3 --add C:\\Extras\\tool.exe --add C:\\EXTRAS\\TOOL.EXE=again",
        "lvp: 文件'\"\"TOOL.EXE\"\" 已经加入!\n"},
+      {"pack C:\\Refused4 --add-dir C:\\Extras\\nothing",
+       "lvp: cannot list the directory \"C:\\Extras\\nothing\"\n"},
   };
   for (const Case& c : cases) {
     const LvpRun run = RunLvp(c.arguments);
@@ -302,6 +304,7 @@ TEST_F(LvpPack, RefusedExtraFilesStopBeforeWriting) {
   }
   EXPECT_FALSE(PathExists("C:\\Refused1"));
   EXPECT_FALSE(PathExists("C:\\Refused3"));
+  EXPECT_FALSE(PathExists("C:\\Refused4"));
 }
 
 TEST_F(LvpPack, WithoutListFileNothingIsWritten) {
