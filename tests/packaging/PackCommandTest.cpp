@@ -21,43 +21,16 @@ const char kEngineering[] = "C:\\Engineering";
 const char kProject[] = "C:\\CorvaneProjects\\Plant1\\";
 
 struct LvpRun {
-  DWORD exitCode = 0xFFFF;
-  std::string errors;  // stderr, in the ANSI code page
+  int exitCode = -1;
+  std::string errors;  // stderr, in the ANSI code page, lines ending in LF
 };
 
-// Runs C:\lvpbin\lvp.exe with arguments in directory, stderr into a pipe.
+// Runs C:\lvpbin\lvp.exe with arguments in directory.
 LvpRun RunLvp(const std::string& arguments, const std::string& directory = kEngineering) {
-  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-  HANDLE readEnd, writeEnd;
-  EXPECT_TRUE(CreatePipe(&readEnd, &writeEnd, &inherit, 0));
-  SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-  STARTUPINFOA start{};
-  start.cb = sizeof start;
-  start.dwFlags = STARTF_USESTDHANDLES;
-  start.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  start.hStdOutput = writeEnd;
-  start.hStdError = writeEnd;
-  PROCESS_INFORMATION process{};
-  std::string command = std::string(kBin) + "\\lvp.exe " + arguments;
-  LvpRun run;
-  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                      directory.c_str(), &start, &process)) {
-    ADD_FAILURE() << "cannot start " << command << ": " << GetLastError();
-    CloseHandle(readEnd);
-    CloseHandle(writeEnd);
-    return run;
-  }
-  CloseHandle(writeEnd);
-  char buffer[4096];
-  DWORD got;
-  while (ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got > 0) run.errors.append(buffer, got);
-  CloseHandle(readEnd);
+  const ProgramRun program = RunProgram(std::string(kBin) + "\\lvp.exe " + arguments, directory);
+  LvpRun run{program.exitCode, program.err};
   // stderr is a text stream: lines end in CR LF.
   run.errors.erase(std::remove(run.errors.begin(), run.errors.end(), '\r'), run.errors.end());
-  WaitForSingleObject(process.hProcess, 60000);
-  GetExitCodeProcess(process.hProcess, &run.exitCode);
-  CloseHandle(process.hProcess);
-  CloseHandle(process.hThread);
   return run;
 }
 
@@ -178,16 +151,11 @@ void CheckRecord(const Record& r, const Expected& e, size_t index) {
   }
 }
 
-std::string LinuxToWindows(std::string path) {
-  std::replace(path.begin(), path.end(), '/', '\\');
-  return "Z:" + path;
-}
-
 class LvpPack : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     CreateDirectoryA(kBin, nullptr);
-    ASSERT_TRUE(CopyFileA(LinuxToWindows(LUMVEX_LVP_EXE).c_str(),
+    ASSERT_TRUE(CopyFileA(WindowsPathOf(LUMVEX_LVP_EXE).c_str(),
                           (std::string(kBin) + "\\lvp.exe").c_str(), FALSE));
     WriteBytes(std::string(kBin) + "\\Lumset.exe", RandomBytes(1234, 9));
     CreateDirectoryA("C:\\Extras", nullptr);
@@ -206,7 +174,7 @@ TEST_F(LvpPack, PacksTheSampleMachineRecordByRecord) {
   ASSERT_TRUE(PathExists("C:\\Engineering\\CVPacket.prj")) << "the sample machine is missing";
   const LvpRun run = RunLvp("pack C:\\Output --add \"C:\\Extras\\tool.exe=tool.exe -setup\" "
                          "--add-dir C:\\Extras\\maps");
-  EXPECT_EQ(run.exitCode, 0u) << run.errors;
+  EXPECT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_EQ(run.errors, "lvp: 制作运行包结束!\n");
   EXPECT_EQ(ReadBytes("C:\\Output\\Lumset.exe"), ReadBytes(std::string(kBin) + "\\Lumset.exe"));
 
@@ -281,7 +249,7 @@ TEST_F(LvpPack, PacksTheSampleMachineRecordByRecord) {
 TEST_F(LvpPack, UsageErrors) {
   for (const char* arguments : {"pack", "pack --add", "pack C:\\Out --bogus", "pack C:\\A C:\\B"}) {
     const LvpRun run = RunLvp(arguments);
-    EXPECT_EQ(run.exitCode, 2u) << arguments;
+    EXPECT_EQ(run.exitCode, 2) << arguments;
     EXPECT_NE(run.errors.find("usage:"), std::string::npos) << arguments;
   }
 }
@@ -299,7 +267,7 @@ TEST_F(LvpPack, RefusedExtraFilesStopBeforeWriting) {
   };
   for (const Case& c : cases) {
     const LvpRun run = RunLvp(c.arguments);
-    EXPECT_EQ(run.exitCode, 1u) << c.arguments;
+    EXPECT_EQ(run.exitCode, 1) << c.arguments;
     EXPECT_EQ(run.errors, c.message) << c.arguments;
   }
   EXPECT_FALSE(PathExists("C:\\Refused1"));
@@ -309,7 +277,7 @@ TEST_F(LvpPack, RefusedExtraFilesStopBeforeWriting) {
 
 TEST_F(LvpPack, WithoutListFileNothingIsWritten) {
   const LvpRun run = RunLvp("pack C:\\NoList", "C:\\");
-  EXPECT_EQ(run.exitCode, 1u);
+  EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.errors, "lvp: 加载配置文件　\"CVPacket.prj\"  失败!\nlvp: 生成运行包失败!\n");
   EXPECT_FALSE(PathExists("C:\\NoList"));
 }
@@ -320,7 +288,7 @@ TEST_F(LvpPack, TruncatedListFileIsAnErrorNamingIt) {
   bytes.resize(bytes.size() - 3);
   WriteBytes("C:\\Truncated\\CVPacket.prj", bytes);
   const LvpRun run = RunLvp("pack C:\\FromTruncated", "C:\\Truncated");
-  EXPECT_EQ(run.exitCode, 1u);
+  EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.errors.find("CVPacket.prj"), std::string::npos) << run.errors;
   EXPECT_FALSE(PathExists("C:\\FromTruncated"));
 }
