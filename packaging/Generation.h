@@ -2,8 +2,6 @@
 // package file, the installer copy and every message of the packager. The
 // packager dialog and "lvp pack" both call GeneratePackage.
 #pragma once
-// TEMPORARY (removed before release): engineers working in packaging/ read
-// packaging/TEAM-NOTES.txt first.
 
 #include <string>
 
