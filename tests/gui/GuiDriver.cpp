@@ -52,41 +52,43 @@ bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
   return WaitFor([&] { return done() ? HWND(1) : nullptr; }, timeoutMs) != nullptr;
 }
 
-std::vector<HWND> Dialogs(DWORD pid) {
-  struct Search {
-    DWORD pid;
-    std::vector<HWND> found;
-  } search{pid, {}};
-  EnumWindows(
-      [](HWND window, LPARAM data) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(data);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        if ((s->pid == 0 || owner == s->pid) && ClassOf(window) == "#32770")
-          s->found.push_back(window);
-        return TRUE;
-      },
-      LPARAM(&search));
+namespace {
+
+// Every top-level window of process pid (0: any), in z-order.
+struct WindowSearch {
+  DWORD pid;
+  std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectWindow(HWND window, LPARAM data) {
+  auto* search = reinterpret_cast<WindowSearch*>(data);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  if (search->pid == 0 || owner == search->pid) search->found.push_back(window);
+  return TRUE;
+}
+
+std::vector<HWND> TopLevelWindows(DWORD pid) {
+  WindowSearch search{pid, {}};
+  EnumWindows(CollectWindow, LPARAM(&search));
   return search.found;
 }
 
+}  // namespace
+
+std::vector<HWND> Dialogs(DWORD pid) {
+  std::vector<HWND> dialogs;
+  for (HWND window : TopLevelWindows(pid))
+    if (ClassOf(window) == "#32770") dialogs.push_back(window);
+  return dialogs;
+}
+
 std::string DescribeWindows(DWORD pid) {
-  struct Search {
-    DWORD pid;
-    std::string lines;
-  } search{pid, {}};
-  EnumWindows(
-      [](HWND window, LPARAM data) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(data);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        if (owner == s->pid)
-          s->lines += ClassOf(window) + " \"" + Text(window) + "\"" +
-                      (IsWindowVisible(window) ? " visible" : " hidden") + "\n";
-        return TRUE;
-      },
-      LPARAM(&search));
-  return search.lines.empty() ? "(no windows)\n" : search.lines;
+  std::string lines;
+  for (HWND window : TopLevelWindows(pid))
+    lines += ClassOf(window) + " \"" + Text(window) + "\"" +
+             (IsWindowVisible(window) ? " visible" : " hidden") + "\n";
+  return lines.empty() ? "(no windows)\n" : lines;
 }
 
 std::string Text(HWND window) {
