@@ -323,6 +323,32 @@ bool ChooseFolder(HWND browser, const std::string& path, int timeoutMs) {
   return WaitUntilGone(browser, timeoutMs);
 }
 
+namespace {
+constexpr int kFileNameEdit = 0x480;   // the file name of the classic dialog
+constexpr int kFileNameCombo = 0x47C;  // the file name of the Explorer-style dialog
+}  // namespace
+
+HWND WaitForFileDialog(DWORD pid, int timeoutMs) {
+  return WaitFor(
+      [&]() -> HWND {
+        for (HWND window : Dialogs(pid))
+          if (IsWindowVisible(window) &&
+              (GetDlgItem(window, kFileNameEdit) || GetDlgItem(window, kFileNameCombo)))
+            return window;
+        return nullptr;
+      },
+      timeoutMs);
+}
+
+bool ChooseFile(HWND fileDialog, const std::string& path, int timeoutMs) {
+  HWND name = GetDlgItem(fileDialog, kFileNameEdit);
+  if (!name) name = GetDlgItem(fileDialog, kFileNameCombo);
+  if (!name) return false;
+  SendTimed(name, WM_SETTEXT, 0, LPARAM(path.c_str()));
+  Press(fileDialog, IDOK);
+  return WaitUntilGone(fileDialog, timeoutMs);
+}
+
 Program::~Program() {
   if (IsRunning()) Kill();
   if (info_.hProcess) CloseHandle(info_.hProcess);

@@ -85,6 +85,11 @@ std::string FolderBrowserStatus(HWND browser);
 // the selection), then presses OK. False when path cannot be reached.
 bool ChooseFolder(HWND browser, const std::string& path, int timeoutMs = kTimeoutMs);
 
+// The system's open-file dialog of process pid.
+HWND WaitForFileDialog(DWORD pid, int timeoutMs = kTimeoutMs);
+// Types path as the file name and presses OK; true when the dialog closed.
+bool ChooseFile(HWND fileDialog, const std::string& path, int timeoutMs = kTimeoutMs);
+
 // A program started with a given current directory.
 class Program {
  public:

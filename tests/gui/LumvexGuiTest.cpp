@@ -288,6 +288,42 @@ TEST_F(LumvexGui, CancelledExtraFilesAddNothing) {
     EXPECT_NE(e.fileName, "b.txt");
 }
 
+TEST_F(LumvexGui, FileDialogSetsTheFileTextAndBringsBackTheStoredCommandLine) {
+  HWND dialog = StartIn(kEngineering);
+  ASSERT_NE(dialog, nullptr);
+  gui::Press(dialog, IDC_ADVANCED);
+  HWND extra = gui::WaitForDialog(program.pid(), kExtraFilesTitle);
+  ASSERT_NE(extra, nullptr);
+
+  // Cancelled: both fields show the stored (empty) texts again.
+  gui::Type(extra, IDC_FILE_TEXT, "typed");
+  gui::Type(extra, IDC_COMMAND_LINE, "typed command");
+  gui::Press(extra, IDC_BROWSE_FILE);
+  HWND files = gui::WaitForFileDialog(program.pid());
+  ASSERT_NE(files, nullptr) << gui::DescribeWindows(program.pid());
+  gui::Press(files, IDCANCEL);
+  ASSERT_TRUE(gui::WaitUntilGone(files));
+  EXPECT_TRUE(gui::WaitUntil([&] { return gui::ItemText(extra, IDC_FILE_TEXT).empty(); }));
+  EXPECT_EQ(gui::ItemText(extra, IDC_COMMAND_LINE), "");
+
+  // Confirmed: the file text becomes the chosen file's full path.
+  gui::Type(extra, IDC_COMMAND_LINE, "typed command");
+  gui::Press(extra, IDC_BROWSE_FILE);
+  files = gui::WaitForFileDialog(program.pid());
+  ASSERT_NE(files, nullptr);
+  ASSERT_TRUE(gui::ChooseFile(files, "C:\\lumvex-gui\\extra\\b.txt"));
+  EXPECT_TRUE(gui::WaitUntil([&] {
+    return gui::ItemText(extra, IDC_FILE_TEXT) == "C:\\lumvex-gui\\extra\\b.txt";
+  })) << gui::ItemText(extra, IDC_FILE_TEXT);
+  EXPECT_EQ(gui::ItemText(extra, IDC_COMMAND_LINE), "");
+
+  // Esc leaves both dialogs; closing the packager ends the program.
+  PostMessageA(extra, WM_COMMAND, IDCANCEL, 0);
+  ASSERT_TRUE(gui::WaitUntilGone(extra));
+  PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  ExpectEnds();
+}
+
 // The installer's dialogs, the chooser and the About box as their templates
 // lay them out (their behaviour belongs to the installer program), shown
 // for a look and a picture.

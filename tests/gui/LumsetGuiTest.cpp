@@ -1,0 +1,419 @@
+// Lumset.exe as a person uses it on a clean target machine: the program runs
+// in its own process and this test works its windows through the GUI driver.
+// The prepare step has put a package made by `lvp pack` on a sample
+// engineering machine into C:\Setup beside Lumset.exe, and that machine's
+// trees into C:\Source.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <thread>
+
+#include "app/ChooserDialog.h"
+#include "app/resources/ResourceIds.h"
+#include "host/HostNames.h"
+#include "host/HostRuntime.h"
+#include "install/DriverServices.h"
+#include "install/InstallSequence.h"
+#include "install/ServiceControl.h"
+#include "install/Shortcuts.h"
+#include "install/Uninstall.h"
+#include "package/PackageRecord.h"
+#include "tests/gui/GuiDriver.h"
+#include "tests/install/InstallTestSupport.h"
+#include "tests/support/TestSupport.h"
+#include "win/AnsiText.h"
+#include "win/Archive.h"
+#include "win/File.h"
+#include "win/StringTable.h"
+
+namespace {
+
+using testing_support::PathExists;
+using testing_support::ReadBytes;
+
+constexpr char kChooserTitle[] = "Lumvex";
+constexpr char kAboutTitle[] = "关于 Lumvex";
+constexpr char kInstallTitle[] = "安装运行包";
+constexpr char kPackagerTitle[] = "创建运行包";
+constexpr char kSetup[] = "C:\\Setup";
+constexpr char kSource[] = "C:\\Source";
+
+std::string InstallerIn(const std::string& directory) {
+  return directory + "\\" + host::kInstallerProgram;
+}
+
+// The records of a package: names, places and command lines, no data.
+std::vector<PackageRecord> ReadRecords(const std::string& path) {
+  File file;
+  file.OpenOrThrow(path, File::modeRead | File::shareDenyWrite);
+  Archive archive(file, Archive::kLoad);
+  PackageReader reader(archive);
+  reader.ReadHeader();
+  std::vector<PackageRecord> records;
+  PackageRecord record;
+  while (reader.Next(record)) {
+    record.storedData.clear();
+    records.push_back(record);
+  }
+  return records;
+}
+
+// The logical directory with its root replaced: "corvane\\driver" under
+// programRoot gives programRoot\driver.
+std::string PlaceOf(const std::string& logicalDirectory, const std::string& programRoot,
+                    const std::string& projectRoot) {
+  for (const auto& [root, real] : {std::pair<std::string, std::string>{"corvane", programRoot},
+                                   {"project", projectRoot}}) {
+    if (logicalDirectory.compare(0, root.size(), root) == 0)
+      return real + logicalDirectory.substr(root.size());
+  }
+  return {};
+}
+
+bool IsChecked(HWND dialog, int id) {
+  return SendMessageA(GetDlgItem(dialog, id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+int BarPosition(HWND dialog) {
+  return int(SendMessageA(GetDlgItem(dialog, IDC_PROGRESS), PBM_GETPOS, 0, 0));
+}
+int BarUpper(HWND dialog) {
+  return int(SendMessageA(GetDlgItem(dialog, IDC_PROGRESS), PBM_GETRANGE, FALSE, 0));
+}
+
+std::string ClassesDefaultValue(const std::string& key) {
+  char value[MAX_PATH] = {};
+  LONG size = sizeof value;
+  if (RegQueryValueA(HKEY_CLASSES_ROOT, key.c_str(), value, &size) != ERROR_SUCCESS) return {};
+  return value;
+}
+
+class LumsetGui : public testing::Test {
+ protected:
+  void SetUp() override {
+    testing_support::SetHostProgramRoot("");
+    for (const char* key : {host::kApplicationDirectoryKey, host::kProjectNameKey,
+                            host::kProgramPathKey, host::kProjectPathKey})
+      WriteProfileStringA(host::kProfileSection, key, nullptr);
+  }
+
+  // Starts Lumset.exe of directory, there, as a double click would, and
+  // waits for the chooser.
+  HWND StartChooserIn(const std::string& directory) {
+    if (!PathExists(InstallerIn(directory)))
+      EXPECT_TRUE(CopyFileA(InstallerIn(kSetup).c_str(), InstallerIn(directory).c_str(), TRUE));
+    EXPECT_TRUE(program.Start(InstallerIn(directory), directory));
+    HWND chooser = gui::WaitForDialog(program.pid(), kChooserTitle);
+    EXPECT_NE(chooser, nullptr) << gui::DescribeWindows(program.pid());
+    return chooser;
+  }
+
+  // "运行安装包": the install dialog opens in the chooser's place.
+  HWND OpenInstallDialogIn(const std::string& directory) {
+    HWND chooser = StartChooserIn(directory);
+    if (!chooser) return nullptr;
+    gui::Press(chooser, IDC_RUN_PACKAGE);
+    HWND dialog = gui::WaitForDialog(program.pid(), kInstallTitle);
+    EXPECT_NE(dialog, nullptr) << gui::DescribeWindows(program.pid());
+    EXPECT_FALSE(IsWindowVisible(chooser)) << "the chooser gives way to the install dialog";
+    return dialog;
+  }
+
+  // The next message box, captioned with the installer's name: its text;
+  // then OK is pressed.
+  std::string Answer(const char* picture = nullptr) {
+    gui::MessageBoxSeen box = gui::WaitForMessageBox(program.pid());
+    EXPECT_NE(box.window, nullptr) << "no message box came\n" << gui::DescribeWindows(program.pid());
+    if (!box.window) return "(none)";
+    EXPECT_EQ(box.caption, "Lumset");
+    if (picture) gui::Screenshot(picture);
+    gui::Dismiss(box);
+    return box.text;
+  }
+
+  void ExpectEnds() {
+    DWORD code = 1;
+    EXPECT_TRUE(program.WaitForExit(gui::kTimeoutMs, &code))
+        << "the program did not end\n" << gui::DescribeWindows(program.pid());
+    EXPECT_EQ(code, 0u);
+  }
+
+  gui::Program program;
+};
+
+// The chooser's set-up, seen from inside the process: the About entry of the
+// system menu and the icon it answers with.
+TEST_F(LumsetGui, ChooserHasAboutEntryInSystemMenuAndAnswersWithItsIcon) {
+  ChooserDialog chooser;
+  std::string label;
+  HICON windowIcon = nullptr, dragIcon = nullptr;
+  std::thread person([&] {
+    HWND window = gui::WaitForDialog(GetCurrentProcessId(), kChooserTitle);
+    if (!window) return;
+    char text[128] = {};
+    GetMenuStringA(GetSystemMenu(window, FALSE), IDM_ABOUTBOX, text, sizeof text, MF_BYCOMMAND);
+    label = text;
+    windowIcon = HICON(SendMessageA(window, WM_GETICON, ICON_BIG, 0));
+    dragIcon = HICON(SendMessageA(window, WM_QUERYDRAGICON, 0, 0));
+    PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+  });
+  EXPECT_EQ(chooser.DoModal(), IDCANCEL);
+  person.join();
+  EXPECT_EQ(label, LoadText(kIdsAbout));
+  EXPECT_NE(windowIcon, nullptr);
+  EXPECT_EQ(dragIcon, windowIcon);
+  EXPECT_EQ(dragIcon, chooser.icon);
+}
+
+TEST_F(LumsetGui, AboutFromSystemMenuShowsOverTheChooserWhichStaysUntilEsc) {
+  HWND chooser = StartChooserIn(kSetup);
+  ASSERT_NE(chooser, nullptr);
+  EXPECT_EQ(gui::ItemText(chooser, IDC_MAKE_PACKAGE), "制作安装包");
+  EXPECT_EQ(gui::ItemText(chooser, IDC_RUN_PACKAGE), "运行安装包");
+  gui::Screenshot("lumset-dialog102-chooser");
+  EXPECT_EQ(HICON(SendMessageA(chooser, WM_QUERYDRAGICON, 0, 0)),
+            HICON(SendMessageA(chooser, WM_GETICON, ICON_BIG, 0)))
+      << "dragging the minimised chooser shows its icon";
+
+  // The system menu's About entry, as the menu sends it.
+  PostMessageA(chooser, WM_SYSCOMMAND, IDM_ABOUTBOX, 0);
+  HWND about = gui::WaitForDialog(program.pid(), kAboutTitle);
+  ASSERT_NE(about, nullptr) << gui::DescribeWindows(program.pid());
+  EXPECT_EQ(GetWindow(about, GW_OWNER), chooser);
+  EXPECT_FALSE(IsWindowEnabled(chooser)) << "the About box is modal over the chooser";
+  EXPECT_EQ(gui::ItemText(about, IDOK), "确定");
+  gui::Screenshot("lumset-dialog100-about");
+  gui::Press(about, IDOK);
+  ASSERT_TRUE(gui::WaitUntilGone(about));
+  EXPECT_TRUE(IsWindowVisible(chooser));
+  EXPECT_TRUE(gui::WaitUntil([&] { return IsWindowEnabled(chooser) != FALSE; }));
+
+  // Other system commands keep their usual meaning: minimising and
+  // restoring leave the chooser open.
+  PostMessageA(chooser, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  EXPECT_TRUE(gui::WaitUntil([&] { return IsIconic(chooser) != FALSE; }));
+  PostMessageA(chooser, WM_SYSCOMMAND, SC_RESTORE, 0);
+  EXPECT_TRUE(gui::WaitUntil([&] { return IsIconic(chooser) == FALSE; }));
+  EXPECT_EQ(gui::FindDialog(program.pid(), kAboutTitle), nullptr);
+
+  // Esc, on whichever button has the focus.
+  PostMessageA(GetDlgItem(chooser, IDC_MAKE_PACKAGE), WM_KEYDOWN, VK_ESCAPE, 0);
+  ExpectEnds();
+}
+
+TEST_F(LumsetGui, EachButtonEndsTheChooserAndRunsItsDialogInItsPlace) {
+  struct Case {
+    int button;
+    const char* title;
+    std::string firstMessage;  // shown while the dialog opens
+  };
+  const Case cases[] = {
+      // No package list file beside the installer.
+      {IDC_MAKE_PACKAGE, kPackagerTitle, FormatText(kIdsListLoadFailed, host::kListFileName)},
+      {IDC_RUN_PACKAGE, kInstallTitle, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    HWND chooser = StartChooserIn(kSetup);
+    ASSERT_NE(chooser, nullptr);
+    gui::Press(chooser, c.button);
+    if (!c.firstMessage.empty()) EXPECT_EQ(Answer(), c.firstMessage);
+    HWND dialog = gui::WaitForDialog(program.pid(), c.title);
+    ASSERT_NE(dialog, nullptr) << gui::DescribeWindows(program.pid());
+    EXPECT_FALSE(IsWindowVisible(chooser));
+    PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    ExpectEnds();
+    EXPECT_FALSE(IsWindow(chooser)) << "the chooser is not shown again";
+  }
+}
+
+TEST_F(LumsetGui, RefusalsShowOnlyTheirMessageAndCloseTheDialog) {
+  CreateDirectoryA("C:\\NoPackage", nullptr);
+  CreateDirectoryA("C:\\DirPackage", nullptr);
+  CreateDirectoryA("C:\\DirPackage\\Lumvex.lvp", nullptr);
+  struct Case {
+    const char* name;
+    const char* directory;
+    const char* hostRoot;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"host runtime installed", kSetup, "D:\\Corvane", LoadText(kIdsHostInstalled)},
+      {"no package", "C:\\NoPackage", "", LoadText(kIdsNoPackageFile)},
+      {"package is a directory", "C:\\DirPackage", "",
+       FormatText(kIdsOpenFailed, host::kPackageFileName)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::SetHostProgramRoot(c.hostRoot);
+    HWND dialog = OpenInstallDialogIn(c.directory);
+    ASSERT_NE(dialog, nullptr);
+    gui::Press(dialog, IDOK);
+    EXPECT_EQ(Answer(), c.message);
+    ExpectEnds();
+    EXPECT_FALSE(PathExists("C:\\Lumvex")) << "nothing installed";
+    EXPECT_EQ(ReadHostProfile(host::kProgramPathKey), "");
+    EXPECT_EQ(ReadHostProfile(host::kApplicationDirectoryKey), "");
+  }
+  testing_support::SetHostProgramRoot("");
+}
+
+TEST_F(LumsetGui, InstallsThePackageAndUninstallRemovesIt) {
+  using namespace install_test;
+  const std::string program = "C:\\Target\\Corvane Runtime";
+  const std::string project = "C:\\Target\\工程";
+  const std::vector<PackageRecord> records =
+      ReadRecords(std::string(kSetup) + "\\" + host::kPackageFileName);
+  ASSERT_FALSE(records.empty());
+  const int n = int(records.size());
+
+  HWND dialog = OpenInstallDialogIn(kSetup);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(gui::ItemText(dialog, IDC_PROGRAM_PATH), "C:\\Lumvex");
+  EXPECT_EQ(gui::ItemText(dialog, IDC_PROJECT_PATH), "C:\\LumvexProject");
+  for (int box : {IDC_DESKTOP_SHORTCUT, IDC_START_MENU_SHORTCUT, IDC_STARTUP_SHORTCUT})
+    EXPECT_TRUE(IsChecked(dialog, box)) << box;
+  gui::Type(dialog, IDC_PROGRAM_PATH, program);
+  gui::Type(dialog, IDC_PROJECT_PATH, project);
+  // No shortcut in the Startup folder this time.
+  gui::Press(dialog, IDC_STARTUP_SHORTCUT);
+  ASSERT_TRUE(gui::WaitUntil([&] { return !IsChecked(dialog, IDC_STARTUP_SHORTCUT); }));
+  gui::Screenshot("lumset-dialog129-install-package");
+
+  gui::Press(dialog, IDOK);
+  gui::MessageBoxSeen done = gui::WaitForMessageBox(program.pid(), 120000);
+  ASSERT_NE(done.window, nullptr) << gui::DescribeWindows(program.pid());
+  EXPECT_EQ(done.caption, "Lumset");
+  EXPECT_EQ(done.text, LoadText(kIdsInstallDone));
+  EXPECT_EQ(BarUpper(dialog), 2 * n);
+  EXPECT_EQ(BarPosition(dialog), 2 * n) << "the bar ends full";
+  gui::Screenshot("lumset-message104-install-done");
+  gui::Dismiss(done);
+  ExpectEnds();
+
+  // Every file as it lay on the engineering machine: bytes, write time,
+  // read-only and hidden.
+  const std::string sourceProgram = std::string(kSource) + "\\Corvane";
+  const std::string sourceProject = std::string(kSource) + "\\Plant1";
+  int compared = 0;
+  for (const PackageRecord& r : records) {
+    SCOPED_TRACE(r.logicalDirectory + "\\" + r.fileName);
+    std::string installed, source;
+    if (r.logicalDirectory.rfind("system32", 0) == 0) {
+      installed = InstalledDriverPath(r.fileName);
+      source = std::string(kSource) + "\\" + r.fileName;
+    } else {
+      installed = PlaceOf(r.logicalDirectory, program, project) + "\\" + r.fileName;
+      source = PlaceOf(r.logicalDirectory, sourceProgram, sourceProject) + "\\" + r.fileName;
+    }
+    ASSERT_TRUE(PathExists(installed)) << installed;
+    EXPECT_EQ(ReadBytes(installed), ReadBytes(source));
+    const auto got = testing_support::StatusOf(installed);
+    const auto want = testing_support::StatusOf(source);
+    EXPECT_EQ(got.mtime, want.mtime);
+    const DWORD kept = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN;
+    EXPECT_EQ(got.attributes & kept, want.attributes & kept);
+    ++compared;
+  }
+  EXPECT_EQ(compared, n);
+  EXPECT_TRUE(testing_support::StatusOf(project + "\\readonly.cfg").attributes &
+              FILE_ATTRIBUTE_READONLY);
+
+  // The profile: the project's place and name, and the two paths.
+  EXPECT_EQ(ReadHostProfile(host::kApplicationDirectoryKey), project + "\\");
+  EXPECT_EQ(ReadHostProfile(host::kProjectNameKey), "Plant1");
+  EXPECT_EQ(ReadHostProfile(host::kProgramPathKey), program);
+  EXPECT_EQ(ReadHostProfile(host::kProjectPathKey), project);
+
+  // The service programs, registered from their new place and started
+  // automatically; the history service's AppID.
+  char localService[16] = {};
+  DWORD size = sizeof localService;
+  EXPECT_EQ(RegGetValueA(HKEY_CLASSES_ROOT, host::kHistoryAppIdKey, host::kHistoryAppIdValue,
+                         RRF_RT_REG_SZ, nullptr, localService, &size),
+            ERROR_SUCCESS);
+  EXPECT_STREQ(localService, "0");
+  for (const auto& [name, file] : {std::pair<std::string, std::string>{"Archsvc", "\\Archsvc.exe"},
+                                   {"CellGate", "\\driver\\CellGate.exe"}}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(WaitUntil([&] { return QueryServiceStartType(name) == SERVICE_AUTO_START; }));
+    EXPECT_TRUE(EqualsIgnoringAsciiCase(QueryService(name).binaryPath,
+                                        "\"" + program + file + "\""))
+        << QueryService(name).binaryPath;
+  }
+
+  // The kernel driver: its file in the drivers directory and its service.
+  const ServiceFacts driver = QueryService("LumvexTestDriver");
+  EXPECT_EQ(driver.type, DWORD(SERVICE_KERNEL_DRIVER));
+  EXPECT_EQ(driver.startType, DWORD(SERVICE_AUTO_START));
+  EXPECT_EQ(driver.binaryPath, InstalledDriverPath("LumvexTestDriver.sys"));
+  EXPECT_TRUE(WaitUntil([] { return QueryService("LumvexTestDriver").state == SERVICE_RUNNING; }));
+
+  // The driver libraries, registered by their command lines where they now
+  // lie.
+  const struct {
+    const char* classId;
+    std::string server;
+  } servers[] = {
+      {"7C0D3A51-2B64-4E19-A8F3-5D61E0B2C401", program + "\\driver\\PairDrv.dll"},
+      {"7C0D3A51-2B64-4E19-A8F3-5D61E0B2C403", program + "\\SIMDRV.DLL"},
+      {"7C0D3A51-2B64-4E19-A8F3-5D61E0B2C404", program + "\\opcport.dll"},
+      {host::kKind8ClassId, program + "\\driver\\NetDrv.dll"},
+  };
+  for (const auto& s : servers) {
+    const std::string key = std::string("CLSID\\{") + s.classId + "}\\InprocServer32";
+    EXPECT_TRUE(WaitUntil([&] { return ClassesKeyExists(key); })) << key;
+    EXPECT_TRUE(EqualsIgnoringAsciiCase(ClassesDefaultValue(key), s.server))
+        << key << ": " << ClassesDefaultValue(key);
+  }
+
+  // The two shortcuts that stayed ticked, to the viewer.
+  const std::string viewer = program + "\\" + host::kViewerProgram;
+  const std::string desktopLink = DesktopFolder() + "\\Panelrun.lnk";
+  const std::string startMenuLink = StartMenuFolder() + kStartMenuFolderName + "\\Panelrun.lnk";
+  const std::string startupLink = StartupFolder() + "\\Panelrun.lnk";
+  {
+    ComScope com;
+    EXPECT_EQ(LoadLink(desktopLink).target, viewer);
+    EXPECT_EQ(LoadLink(startMenuLink).target, viewer);
+  }
+  EXPECT_FALSE(PathExists(startupLink));
+
+  // Opened again, the dialog offers the paths of this install; "卸载"
+  // removes both trees, the host's class key and the shortcuts, and the
+  // dialog stays open.
+  HKEY key;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT,
+                            (std::string(host::kHostClassKey) + "\\InprocServer32").c_str(), 0,
+                            nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  RegCloseKey(key);
+  testing_support::WriteText(StartupFolder() + "\\Panelrun.lnk", "left from an earlier install");
+
+  dialog = OpenInstallDialogIn(kSetup);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(gui::ItemText(dialog, IDC_PROGRAM_PATH), program);
+  EXPECT_EQ(gui::ItemText(dialog, IDC_PROJECT_PATH), project);
+  gui::Press(dialog, IDC_UNINSTALL);
+  EXPECT_EQ(Answer("lumset-uninstall-done"), kUninstallDoneText);
+  EXPECT_TRUE(IsWindowVisible(dialog)) << "the dialog stays open";
+  EXPECT_EQ(BarUpper(dialog), 5);
+  EXPECT_EQ(BarPosition(dialog), 5);
+  EXPECT_EQ(gui::ItemText(dialog, IDC_PROGRAM_PATH), program);
+
+  EXPECT_FALSE(PathExists(program));
+  EXPECT_FALSE(PathExists(project));
+  EXPECT_FALSE(ClassesKeyExists(host::kHostClassKey));
+  EXPECT_FALSE(PathExists(desktopLink));
+  EXPECT_FALSE(PathExists(startupLink));
+  EXPECT_FALSE(PathExists(StartMenuFolder() + kStartMenuFolderName));
+  EXPECT_EQ(ReadHostProfile(host::kProgramPathKey), program) << "the profile keys stay";
+
+  PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  ExpectEnds();
+}
+
+}  // namespace
