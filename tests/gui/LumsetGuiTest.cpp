@@ -73,6 +73,26 @@ std::string PlaceOf(const std::string& logicalDirectory, const std::string& prog
   return {};
 }
 
+// Every file below directory, by its path relative to it.
+std::vector<std::string> FilesBelow(const std::string& directory, const std::string& prefix = "") {
+  std::vector<std::string> files;
+  WIN32_FIND_DATAA found;
+  HANDLE find = FindFirstFileA((directory + "\\*").c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) return files;
+  do {
+    const std::string name = found.cFileName;
+    if (name == "." || name == "..") continue;
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      for (const std::string& f : FilesBelow(directory + "\\" + name, prefix + name + "\\"))
+        files.push_back(f);
+    } else {
+      files.push_back(prefix + name);
+    }
+  } while (FindNextFileA(find, &found));
+  FindClose(find);
+  return files;
+}
+
 bool IsChecked(HWND dialog, int id) {
   return SendMessageA(GetDlgItem(dialog, id), BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
@@ -103,8 +123,9 @@ class LumsetGui : public testing::Test {
   // Starts Lumset.exe of directory, there, as a double click would, and
   // waits for the chooser.
   HWND StartChooserIn(const std::string& directory) {
-    if (!PathExists(InstallerIn(directory)))
+    if (!PathExists(InstallerIn(directory))) {
       EXPECT_TRUE(CopyFileA(InstallerIn(kSetup).c_str(), InstallerIn(directory).c_str(), TRUE));
+    }
     EXPECT_TRUE(program.Start(InstallerIn(directory), directory));
     HWND chooser = gui::WaitForDialog(program.pid(), kChooserTitle);
     EXPECT_NE(chooser, nullptr) << gui::DescribeWindows(program.pid());
@@ -220,7 +241,9 @@ TEST_F(LumsetGui, EachButtonEndsTheChooserAndRunsItsDialogInItsPlace) {
     HWND chooser = StartChooserIn(kSetup);
     ASSERT_NE(chooser, nullptr);
     gui::Press(chooser, c.button);
-    if (!c.firstMessage.empty()) EXPECT_EQ(Answer(), c.firstMessage);
+    if (!c.firstMessage.empty()) {
+      EXPECT_EQ(Answer(), c.firstMessage);
+    }
     HWND dialog = gui::WaitForDialog(program.pid(), c.title);
     ASSERT_NE(dialog, nullptr) << gui::DescribeWindows(program.pid());
     EXPECT_FALSE(IsWindowVisible(chooser));
@@ -263,8 +286,8 @@ TEST_F(LumsetGui, RefusalsShowOnlyTheirMessageAndCloseTheDialog) {
 
 TEST_F(LumsetGui, InstallsThePackageAndUninstallRemovesIt) {
   using namespace install_test;
-  const std::string program = "C:\\Target\\Corvane Runtime";
-  const std::string project = "C:\\Target\\工程";
+  const std::string programPath = "C:\\Target\\Corvane Runtime";
+  const std::string projectPath = "C:\\Target\\工程";
   const std::vector<PackageRecord> records =
       ReadRecords(std::string(kSetup) + "\\" + host::kPackageFileName);
   ASSERT_FALSE(records.empty());
@@ -276,8 +299,8 @@ TEST_F(LumsetGui, InstallsThePackageAndUninstallRemovesIt) {
   EXPECT_EQ(gui::ItemText(dialog, IDC_PROJECT_PATH), "C:\\LumvexProject");
   for (int box : {IDC_DESKTOP_SHORTCUT, IDC_START_MENU_SHORTCUT, IDC_STARTUP_SHORTCUT})
     EXPECT_TRUE(IsChecked(dialog, box)) << box;
-  gui::Type(dialog, IDC_PROGRAM_PATH, program);
-  gui::Type(dialog, IDC_PROJECT_PATH, project);
+  gui::Type(dialog, IDC_PROGRAM_PATH, programPath);
+  gui::Type(dialog, IDC_PROJECT_PATH, projectPath);
   // No shortcut in the Startup folder this time.
   gui::Press(dialog, IDC_STARTUP_SHORTCUT);
   ASSERT_TRUE(gui::WaitUntil([&] { return !IsChecked(dialog, IDC_STARTUP_SHORTCUT); }));
@@ -302,11 +325,13 @@ TEST_F(LumsetGui, InstallsThePackageAndUninstallRemovesIt) {
   for (const PackageRecord& r : records) {
     SCOPED_TRACE(r.logicalDirectory + "\\" + r.fileName);
     std::string installed, source;
-    if (r.logicalDirectory.rfind("system32", 0) == 0) {
+    // A driver added by hand keeps its full path as its place; any place
+    // that names system32 is the drivers directory.
+    if (r.logicalDirectory.find("system32") != std::string::npos) {
       installed = InstalledDriverPath(r.fileName);
       source = std::string(kSource) + "\\" + r.fileName;
     } else {
-      installed = PlaceOf(r.logicalDirectory, program, project) + "\\" + r.fileName;
+      installed = PlaceOf(r.logicalDirectory, programPath, projectPath) + "\\" + r.fileName;
       source = PlaceOf(r.logicalDirectory, sourceProgram, sourceProject) + "\\" + r.fileName;
     }
     ASSERT_TRUE(PathExists(installed)) << installed;
@@ -319,14 +344,14 @@ TEST_F(LumsetGui, InstallsThePackageAndUninstallRemovesIt) {
     ++compared;
   }
   EXPECT_EQ(compared, n);
-  EXPECT_TRUE(testing_support::StatusOf(project + "\\readonly.cfg").attributes &
+  EXPECT_TRUE(testing_support::StatusOf(projectPath + "\\readonly.cfg").attributes &
               FILE_ATTRIBUTE_READONLY);
 
   // The profile: the project's place and name, and the two paths.
-  EXPECT_EQ(ReadHostProfile(host::kApplicationDirectoryKey), project + "\\");
+  EXPECT_EQ(ReadHostProfile(host::kApplicationDirectoryKey), projectPath + "\\");
   EXPECT_EQ(ReadHostProfile(host::kProjectNameKey), "Plant1");
-  EXPECT_EQ(ReadHostProfile(host::kProgramPathKey), program);
-  EXPECT_EQ(ReadHostProfile(host::kProjectPathKey), project);
+  EXPECT_EQ(ReadHostProfile(host::kProgramPathKey), programPath);
+  EXPECT_EQ(ReadHostProfile(host::kProjectPathKey), projectPath);
 
   // The service programs, registered from their new place and started
   // automatically; the history service's AppID.
@@ -341,7 +366,7 @@ TEST_F(LumsetGui, InstallsThePackageAndUninstallRemovesIt) {
     SCOPED_TRACE(name);
     EXPECT_TRUE(WaitUntil([&] { return QueryServiceStartType(name) == SERVICE_AUTO_START; }));
     EXPECT_TRUE(EqualsIgnoringAsciiCase(QueryService(name).binaryPath,
-                                        "\"" + program + file + "\""))
+                                        "\"" + programPath + file + "\""))
         << QueryService(name).binaryPath;
   }
 
@@ -358,10 +383,10 @@ TEST_F(LumsetGui, InstallsThePackageAndUninstallRemovesIt) {
     const char* classId;
     std::string server;
   } servers[] = {
-      {"7C0D3A51-2B64-4E19-A8F3-5D61E0B2C401", program + "\\driver\\PairDrv.dll"},
-      {"7C0D3A51-2B64-4E19-A8F3-5D61E0B2C403", program + "\\SIMDRV.DLL"},
-      {"7C0D3A51-2B64-4E19-A8F3-5D61E0B2C404", program + "\\opcport.dll"},
-      {host::kKind8ClassId, program + "\\driver\\NetDrv.dll"},
+      {"7C0D3A51-2B64-4E19-A8F3-5D61E0B2C401", programPath + "\\driver\\PairDrv.dll"},
+      {"7C0D3A51-2B64-4E19-A8F3-5D61E0B2C403", programPath + "\\SIMDRV.DLL"},
+      {"7C0D3A51-2B64-4E19-A8F3-5D61E0B2C404", programPath + "\\opcport.dll"},
+      {host::kKind8ClassId, programPath + "\\driver\\NetDrv.dll"},
   };
   for (const auto& s : servers) {
     const std::string key = std::string("CLSID\\{") + s.classId + "}\\InprocServer32";
@@ -371,7 +396,7 @@ TEST_F(LumsetGui, InstallsThePackageAndUninstallRemovesIt) {
   }
 
   // The two shortcuts that stayed ticked, to the viewer.
-  const std::string viewer = program + "\\" + host::kViewerProgram;
+  const std::string viewer = programPath + "\\" + host::kViewerProgram;
   const std::string desktopLink = DesktopFolder() + "\\Panelrun.lnk";
   const std::string startMenuLink = StartMenuFolder() + kStartMenuFolderName + "\\Panelrun.lnk";
   const std::string startupLink = StartupFolder() + "\\Panelrun.lnk";
@@ -395,22 +420,24 @@ TEST_F(LumsetGui, InstallsThePackageAndUninstallRemovesIt) {
 
   dialog = OpenInstallDialogIn(kSetup);
   ASSERT_NE(dialog, nullptr);
-  EXPECT_EQ(gui::ItemText(dialog, IDC_PROGRAM_PATH), program);
-  EXPECT_EQ(gui::ItemText(dialog, IDC_PROJECT_PATH), project);
+  EXPECT_EQ(gui::ItemText(dialog, IDC_PROGRAM_PATH), programPath);
+  EXPECT_EQ(gui::ItemText(dialog, IDC_PROJECT_PATH), projectPath);
   gui::Press(dialog, IDC_UNINSTALL);
   EXPECT_EQ(Answer("lumset-uninstall-done"), kUninstallDoneText);
   EXPECT_TRUE(IsWindowVisible(dialog)) << "the dialog stays open";
   EXPECT_EQ(BarUpper(dialog), 5);
   EXPECT_EQ(BarPosition(dialog), 5);
-  EXPECT_EQ(gui::ItemText(dialog, IDC_PROGRAM_PATH), program);
+  EXPECT_EQ(gui::ItemText(dialog, IDC_PROGRAM_PATH), programPath);
 
-  EXPECT_FALSE(PathExists(program));
-  EXPECT_FALSE(PathExists(project));
+  EXPECT_FALSE(PathExists(programPath));
+  // Read-only files are passed over by the tree deletion, as on Windows:
+  // the project's one read-only file stays, and with it its directory.
+  EXPECT_EQ(FilesBelow(projectPath), std::vector<std::string>{"readonly.cfg"});
   EXPECT_FALSE(ClassesKeyExists(host::kHostClassKey));
   EXPECT_FALSE(PathExists(desktopLink));
   EXPECT_FALSE(PathExists(startupLink));
   EXPECT_FALSE(PathExists(StartMenuFolder() + kStartMenuFolderName));
-  EXPECT_EQ(ReadHostProfile(host::kProgramPathKey), program) << "the profile keys stay";
+  EXPECT_EQ(ReadHostProfile(host::kProgramPathKey), programPath) << "the profile keys stay";
 
   PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
   ExpectEnds();
