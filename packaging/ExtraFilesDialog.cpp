@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr UINT kFolderFlags = BIF_RETURNONLYFSDIRS | BIF_STATUSTEXT;  // 5
-constexpr DWORD kOpenFileFlags = OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR;   // 4104
+constexpr UINT kFolderFlags = BIF_RETURNONLYFSDIRS | BIF_STATUSTEXT;   // 5
+constexpr DWORD kOpenFileFlags = OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR;  // 4104
 
 // A filter written with '|' between its parts, as the file dialog wants it
 // with NUL bytes.

@@ -87,7 +87,8 @@ TEST(FolderPicker, CancelGivesFalseAndAnEmptyPresetShowsAnEmptyStatus) {
   picker.SetFlags(5);
   picker.SetInitialFolder("");
   std::thread person([&] {
-    if (HWND browser = gui::WaitForFolderBrowser(GetCurrentProcessId())) gui::Press(browser, IDCANCEL);
+    if (HWND browser = gui::WaitForFolderBrowser(GetCurrentProcessId()))
+      gui::Press(browser, IDCANCEL);
   });
   EXPECT_FALSE(picker.Browse());
   person.join();

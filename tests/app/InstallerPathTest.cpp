@@ -18,8 +18,7 @@ TEST(InstallerPath, ReplacesEveryCaseExactProgramName) {
       {"C:\\Tools\\packager.exe", "C:\\Tools\\packager.exe"},
       {"C:\\工具\\Lumvex.exe", "C:\\工具\\Lumset.exe"},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(InstallerPathFor(c.program), c.installer) << c.program;
+  for (const Case& c : cases) EXPECT_EQ(InstallerPathFor(c.program), c.installer) << c.program;
 }
 
 }  // namespace

@@ -42,8 +42,7 @@ std::string BuiltProgram() {
 }
 
 // The list file format: a 148-byte header, a count, three strings per item.
-void WriteListFile(const std::string& path,
-                   const std::vector<std::vector<std::string>>& items) {
+void WriteListFile(const std::string& path, const std::vector<std::vector<std::string>>& items) {
   File file;
   file.OpenOrThrow(path, File::modeCreate | File::modeWrite);
   Archive archive(file, Archive::kStore);
