@@ -35,7 +35,9 @@ void DataExchange::Check(int id, int& value) {
 }
 
 void DataExchange::Control(int id, Window& control) {
-  if (!control.IsAttached()) control.Attach(Item(id));
+  // Bound once per window: a dialog object run a second time gets new controls.
+  HWND item = Item(id);
+  if (control.handle() != item) control.Attach(item);
 }
 
 void DataExchange::Fail(int id) {

@@ -25,8 +25,8 @@ class DataExchange {
   void Text(int id, std::string& value, size_t maxChars = 0);
   // Check box state: 0 unchecked, 1 checked (2 indeterminate).
   void Check(int id, int& value);
-  // Binds control to the dialog's control id, once; later exchanges leave the
-  // binding as it is.
+  // Binds control to the dialog's control id, once per dialog window; later
+  // exchanges leave the binding as it is.
   void Control(int id, Window& control);
 
   // Stops the exchange after its message has been shown.

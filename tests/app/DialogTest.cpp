@@ -12,6 +12,7 @@
 #include "win/DataExchange.h"
 #include "win/Dialog.h"
 #include "win/Errors.h"
+#include "win/ListView.h"
 #include "win/MessageBox.h"
 #include "win/StringTable.h"
 
@@ -115,6 +116,29 @@ TEST(DataExchange, TextOverItsLimitIsRefusedWithAWarningAndTheDialogStaysOpen) {
   EXPECT_EQ(sink.messages[0].kind, MessageKind::kApplication);
   EXPECT_EQ(projectAfterRefusal, "") << "a refused value is not stored";
   EXPECT_EQ(dialog.projectPath, std::string(256, 'p'));
+}
+
+// A control object follows its dialog into a second run: bound to the new
+// window, not left on the destroyed one.
+TEST(DataExchange, BindsControlsAgainWhenTheDialogRunsAgain) {
+  struct ListDialog : Dialog {
+    ListDialog() : Dialog(IDD_EXTRA_FILES) {}
+    ListView list;
+    int rowsSeen = -1;
+    void DoDataExchange(DataExchange& dx) override { dx.Control(IDC_ITEM_LIST, list); }
+    bool OnInitDialog() override {
+      Dialog::OnInitDialog();
+      list.InsertColumn(0, "c", 50, 0);
+      list.InsertRow(0, "row");
+      rowsSeen = list.RowCount();
+      EndDialog(IDOK);
+      return true;
+    }
+  } dialog;
+  for (int run = 0; run < 2; ++run) {
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.rowsSeen, 1) << "run " << run;
+  }
 }
 
 TEST(CommandDispatch, FileAndArchiveErrorsAreReportedAndTheDialogStaysOpen) {

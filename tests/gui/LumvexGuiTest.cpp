@@ -168,10 +168,16 @@ TEST_F(LumvexGui, GenerateWritesPackageAndInstallerIntoTheTypedPath) {
   EXPECT_EQ(entries[0].fileName, "Atl.dll") << "the host's Atl.dll comes first";
 }
 
-TEST_F(LumvexGui, OutputPathThatIsAFileCannotTakeThePackage) {
+TEST_F(LumvexGui, EmptyOutputPathIsRefusedAndOneThatIsAFileCannotTakeThePackage) {
   WriteText("C:\\lumvex-gui\\occupied", "a file, not a directory");
   HWND dialog = StartIn(kEngineering);
   ASSERT_NE(dialog, nullptr);
+  // An empty path is refused and the dialog stays open for another.
+  gui::Type(dialog, IDC_OUTPUT_PATH, "");
+  gui::Press(dialog, IDOK);
+  EXPECT_EQ(Answer(), LoadText(kIdsChooseOutput));
+  EXPECT_TRUE(program.IsRunning());
+  EXPECT_FALSE(gui::IsGone(dialog));
   gui::Type(dialog, IDC_OUTPUT_PATH, "C:\\lumvex-gui\\occupied");
   gui::Press(dialog, IDOK);
   EXPECT_EQ(Answer(), "Create C:\\lumvex-gui\\occupied\\Lumvex.lvp file faulse.");
