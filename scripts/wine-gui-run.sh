@@ -37,7 +37,11 @@ start_display() {
     Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
     xvfb_pid=$!
     for _ in $(seq 1 50); do
+      # The socket may belong to another server that took the number first:
+      # ours must still be running once it is there.
       if [ -e "/tmp/.X11-unix/X$n" ]; then
+        sleep 0.2
+        kill -0 "$xvfb_pid" 2>/dev/null || break
         export DISPLAY=":$n"
         return 0
       fi
