@@ -165,8 +165,9 @@ class LumsetGui : public testing::Test {
   gui::Program program;
 };
 
-// The chooser's set-up, seen from inside the process: the About entry of the
-// system menu and the icon it answers with.
+// The chooser's set-up, seen from inside the process (Wine gives another
+// process neither its menus nor its icons): the About entry of the system
+// menu, and the icon it answers with while dragged.
 TEST_F(LumsetGui, ChooserHasAboutEntryInSystemMenuAndAnswersWithItsIcon) {
   ChooserDialog chooser;
   std::string label;
@@ -195,12 +196,21 @@ TEST_F(LumsetGui, AboutFromSystemMenuShowsOverTheChooserWhichStaysUntilEsc) {
   EXPECT_EQ(gui::ItemText(chooser, IDC_MAKE_PACKAGE), "制作安装包");
   EXPECT_EQ(gui::ItemText(chooser, IDC_RUN_PACKAGE), "运行安装包");
   gui::Screenshot("lumset-dialog102-chooser");
-  EXPECT_EQ(HICON(SendMessageA(chooser, WM_QUERYDRAGICON, 0, 0)),
-            HICON(SendMessageA(chooser, WM_GETICON, ICON_BIG, 0)))
-      << "dragging the minimised chooser shows its icon";
 
-  // The system menu's About entry, as the menu sends it.
-  PostMessageA(chooser, WM_SYSCOMMAND, IDM_ABOUTBOX, 0);
+  // Alt+Space opens the system menu; the About entry is its last: Up, Enter.
+  PostMessageA(chooser, WM_SYSCOMMAND, SC_KEYMENU, ' ');
+  HWND menu = gui::WaitFor([&]() -> HWND {
+    for (HWND w = FindWindowExA(nullptr, nullptr, "#32768", nullptr); w;
+         w = FindWindowExA(nullptr, w, "#32768", nullptr)) {
+      DWORD pid = 0;
+      GetWindowThreadProcessId(w, &pid);
+      if (pid == program.pid() && IsWindowVisible(w)) return w;
+    }
+    return nullptr;
+  });
+  ASSERT_NE(menu, nullptr) << "the system menu did not open\n" << gui::DescribeWindows(program.pid());
+  PostMessageA(menu, WM_KEYDOWN, VK_UP, 0);
+  PostMessageA(menu, WM_KEYDOWN, VK_RETURN, 0);
   HWND about = gui::WaitForDialog(program.pid(), kAboutTitle);
   ASSERT_NE(about, nullptr) << gui::DescribeWindows(program.pid());
   EXPECT_EQ(GetWindow(about, GW_OWNER), chooser);
