@@ -26,6 +26,7 @@
 #include "tests/support/TestSupport.h"
 #include "win/AnsiText.h"
 #include "win/Archive.h"
+#include "win/DataExchange.h"
 #include "win/File.h"
 #include "win/StringTable.h"
 
@@ -292,6 +293,31 @@ TEST_F(LumsetGui, RefusalsShowOnlyTheirMessageAndCloseTheDialog) {
     EXPECT_EQ(ReadHostProfile(host::kApplicationDirectoryKey), "");
   }
   testing_support::SetHostProgramRoot("");
+}
+
+// A path longer than 256 characters (pasted, as typing stops there) is
+// refused by either button before anything is done; the dialog stays.
+TEST_F(LumsetGui, PathsLongerThan256CharactersAreRefusedByBothButtons) {
+  const std::string longPath = "C:\\" + std::string(254, 'x');  // 257 characters
+  struct Case {
+    int button;
+    int edit;
+  };
+  const Case cases[] = {{IDOK, IDC_PROGRAM_PATH}, {IDC_UNINSTALL, IDC_PROJECT_PATH}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    HWND dialog = OpenInstallDialogIn(kSetup);
+    ASSERT_NE(dialog, nullptr);
+    gui::Type(dialog, c.edit, longPath);
+    gui::Press(dialog, c.button);
+    EXPECT_EQ(Answer(), TooLongText(256));
+    EXPECT_TRUE(IsWindowVisible(dialog));
+    EXPECT_EQ(gui::WaitForMessageBox(program.pid(), 1000).window, nullptr) << "nothing follows";
+    EXPECT_EQ(BarPosition(dialog), 0);
+    PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    ExpectEnds();
+    EXPECT_EQ(ReadHostProfile(host::kProgramPathKey), "");
+  }
 }
 
 TEST_F(LumsetGui, InstallsThePackageAndUninstallRemovesIt) {
