@@ -64,8 +64,13 @@ watch_requests() {
     for request in "$SHOT_DIR"/*.request; do
       [ -e "$request" ] || continue
       name=$(basename "$request" .request)
-      timeout 20 import -window root -trim +repage "$SHOT_DIR/$name.png" >/dev/null 2>&1 ||
+      if timeout 20 import -window root -trim +repage "$SHOT_DIR/$name.png" >/dev/null 2>&1; then
+        # A screen with nothing on it trims down to a single pixel.
+        [ "$(identify -format '%wx%h' "$SHOT_DIR/$name.png" 2>/dev/null)" = 1x1 ] &&
+          echo "screenshots: $name.png is blank: no window reached the display" >&2
+      else
         echo "screenshots: could not take $name.png" >&2
+      fi
       rm -f "$request"
     done
     sleep 0.1
