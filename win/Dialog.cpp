@@ -106,10 +106,9 @@ INT_PTR Dialog::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
   if (!OnMessage(message, wParam, lParam, result)) return FALSE;
   // These messages take the dialog procedure's return value itself as their
   // answer (an icon, a brush, an index); the others read DWLP_MSGRESULT.
-  const bool answersDirectly =
-      (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC) ||
-      message == WM_COMPAREITEM || message == WM_VKEYTOITEM || message == WM_CHARTOITEM ||
-      message == WM_QUERYDRAGICON;
+  const bool answersDirectly = (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC) ||
+                               message == WM_COMPAREITEM || message == WM_VKEYTOITEM ||
+                               message == WM_CHARTOITEM || message == WM_QUERYDRAGICON;
   if (answersDirectly) return INT_PTR(result);
   SetWindowLongPtrA(handle(), DWLP_MSGRESULT, result);
   return TRUE;

@@ -66,8 +66,8 @@ std::vector<PackageRecord> ReadRecords(const std::string& path) {
 // programRoot gives programRoot\driver.
 std::string PlaceOf(const std::string& logicalDirectory, const std::string& programRoot,
                     const std::string& projectRoot) {
-  for (const auto& [root, real] : {std::pair<std::string, std::string>{"corvane", programRoot},
-                                   {"project", projectRoot}}) {
+  for (const auto& [root, real] :
+       {std::pair<std::string, std::string>{"corvane", programRoot}, {"project", projectRoot}}) {
     if (logicalDirectory.compare(0, root.size(), root) == 0)
       return real + logicalDirectory.substr(root.size());
   }
@@ -148,7 +148,8 @@ class LumsetGui : public testing::Test {
   // then OK is pressed.
   std::string Answer(const char* picture = nullptr) {
     gui::MessageBoxSeen box = gui::WaitForMessageBox(program.pid());
-    EXPECT_NE(box.window, nullptr) << "no message box came\n" << gui::DescribeWindows(program.pid());
+    EXPECT_NE(box.window, nullptr) << "no message box came\n"
+                                   << gui::DescribeWindows(program.pid());
     if (!box.window) return "(none)";
     EXPECT_EQ(box.caption, "Lumset");
     if (picture) gui::Screenshot(picture);
@@ -158,8 +159,8 @@ class LumsetGui : public testing::Test {
 
   void ExpectEnds() {
     DWORD code = 1;
-    EXPECT_TRUE(program.WaitForExit(gui::kTimeoutMs, &code))
-        << "the program did not end\n" << gui::DescribeWindows(program.pid());
+    EXPECT_TRUE(program.WaitForExit(gui::kTimeoutMs, &code)) << "the program did not end\n"
+                                                             << gui::DescribeWindows(program.pid());
     EXPECT_EQ(code, 0u);
   }
 
@@ -209,7 +210,8 @@ TEST_F(LumsetGui, AboutFromSystemMenuShowsOverTheChooserWhichStaysUntilEsc) {
     }
     return nullptr;
   });
-  ASSERT_NE(menu, nullptr) << "the system menu did not open\n" << gui::DescribeWindows(program.pid());
+  ASSERT_NE(menu, nullptr) << "the system menu did not open\n"
+                           << gui::DescribeWindows(program.pid());
   PostMessageA(menu, WM_KEYDOWN, VK_UP, 0);
   PostMessageA(menu, WM_KEYDOWN, VK_RETURN, 0);
   HWND about = gui::WaitForDialog(program.pid(), kAboutTitle);
@@ -401,8 +403,8 @@ TEST_F(LumsetGui, InstallsThePackageAndUninstallRemovesIt) {
                                    {"CellGate", "\\driver\\CellGate.exe"}}) {
     SCOPED_TRACE(name);
     EXPECT_TRUE(WaitUntil([&] { return QueryServiceStartType(name) == SERVICE_AUTO_START; }));
-    EXPECT_TRUE(EqualsIgnoringAsciiCase(QueryService(name).binaryPath,
-                                        "\"" + programPath + file + "\""))
+    EXPECT_TRUE(
+        EqualsIgnoringAsciiCase(QueryService(name).binaryPath, "\"" + programPath + file + "\""))
         << QueryService(name).binaryPath;
   }
 
