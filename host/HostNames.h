@@ -5,7 +5,8 @@
 namespace host {
 
 // HKEY_LOCAL_MACHINE; string value "Path" holds the program root.
-constexpr char kAppPathsKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Corvane6.51";
+constexpr char kAppPathsKey[] =
+    "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Corvane6.51";
 constexpr char kProgramRootValue[] = "Path";
 
 // Profile (WIN.INI) section and keys.

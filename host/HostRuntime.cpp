@@ -6,7 +6,8 @@
 
 std::string ReadProgramRoot() {
   HKEY key;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, host::kAppPathsKey, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, host::kAppPathsKey, 0, KEY_ALL_ACCESS, &key) !=
+      ERROR_SUCCESS)
     return {};
   char value[200] = {};
   DWORD size = sizeof value - 1;

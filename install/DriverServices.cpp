@@ -80,10 +80,10 @@ void Package::CreateDriverService(const std::string& name, const std::string& fi
     ServiceMessageBox(name, kManagerFailed);
     return;
   }
-  SC_HANDLE created = CreateServiceA(manager, name.c_str(), name.c_str(), SERVICE_ALL_ACCESS,
-                                     SERVICE_KERNEL_DRIVER, SERVICE_AUTO_START,
-                                     SERVICE_ERROR_NORMAL, filePath.c_str(), nullptr, nullptr,
-                                     nullptr, nullptr, nullptr);
+  SC_HANDLE created =
+      CreateServiceA(manager, name.c_str(), name.c_str(), SERVICE_ALL_ACCESS, SERVICE_KERNEL_DRIVER,
+                     SERVICE_AUTO_START, SERVICE_ERROR_NORMAL, filePath.c_str(), nullptr, nullptr,
+                     nullptr, nullptr, nullptr);
   if (!created) {
     CloseServiceHandle(manager);
     ServiceMessageBox(name, kCreateFailed);

@@ -45,8 +45,8 @@ class CurrentDirectoryKeeper {
 };
 
 void CreateChosenShortcuts(const InstallValues& values) {
-  const bool anyChosen = values.desktopShortcut || values.startMenuShortcut ||
-                         values.startupShortcut;
+  const bool anyChosen =
+      values.desktopShortcut || values.startMenuShortcut || values.startupShortcut;
   if (!anyChosen) return;
   if (values.programPath.size() > kMaxProgramPathForShortcuts) {
     AppMessageBox(kShortcutsSkippedText);

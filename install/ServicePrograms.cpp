@@ -14,8 +14,7 @@
 namespace {
 
 // Searched in this order, relative to the program root.
-const char* const kServicePrograms[] = {host::kHistoryServiceProgram,
-                                        host::kGatewayServiceProgram};
+const char* const kServicePrograms[] = {host::kHistoryServiceProgram, host::kGatewayServiceProgram};
 
 constexpr int kUnregisterAttempts = 5;
 constexpr int kRegisterAttempts = 3;

@@ -42,8 +42,7 @@ std::string WithoutTrailingBackslashes(std::string path) {
 // Case-blind comparison as the file system makes it, in UTF-16.
 std::u16string FoldedCase(const std::string& path) {
   std::u16string wide = AnsiToWide(path);
-  if (!wide.empty())
-    CharUpperBuffW(reinterpret_cast<wchar_t*>(&wide[0]), DWORD(wide.size()));
+  if (!wide.empty()) CharUpperBuffW(reinterpret_cast<wchar_t*>(&wide[0]), DWORD(wide.size()));
   return wide;
 }
 

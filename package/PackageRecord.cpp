@@ -95,9 +95,12 @@ StoredForm StoredFormOf(const PackageRecord& record) {
 
 const char* StoredFormName(StoredForm form) {
   switch (form) {
-    case StoredForm::kEmpty: return "empty";
-    case StoredForm::kRaw: return "raw";
-    case StoredForm::kZlib: return "zlib";
+    case StoredForm::kEmpty:
+      return "empty";
+    case StoredForm::kRaw:
+      return "raw";
+    case StoredForm::kZlib:
+      return "zlib";
   }
   return "";
 }
@@ -131,7 +134,8 @@ void ReadRecord(Archive& archive, PackageRecord& record) {
     int64_t remaining = archive.Remaining();
     if (remaining >= 0 && record.storedLength > remaining) archive.ThrowEndOfFile();
     record.storedData.resize(size_t(record.storedLength));
-    if (archive.Read(record.storedData.data(), record.storedData.size()) != record.storedData.size())
+    if (archive.Read(record.storedData.data(), record.storedData.size()) !=
+        record.storedData.size())
       archive.ThrowEndOfFile();
   }
   record.fileName = archive.ReadString();

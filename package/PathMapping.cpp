@@ -92,7 +92,8 @@ MappedPaths MapLogicalDirectory(const std::string& logicalDirectory, MapMode mod
 
 bool IsPlainFileName(const std::string& fileName) {
   if (fileName.empty() || fileName == "." || IsDotsOnly(fileName)) return false;
-  return !AnsiContains(fileName, "\\") && !AnsiContains(fileName, "/") && !AnsiContains(fileName, ":");
+  return !AnsiContains(fileName, "\\") && !AnsiContains(fileName, "/") &&
+         !AnsiContains(fileName, ":");
 }
 
 bool ClimbsOutOfRoot(const std::string& logicalDirectory) {

@@ -60,7 +60,8 @@ bool ReadDeviceConfig(const std::string& directory, DeviceRecords& records) {
     records.count = layout.count;
     file.Seek(layout.firstRecordOffset(), File::begin);
     for (current = 0; current < layout.count; ++current) {
-      file.Read(&records.buffer[size_t(current) * kDeviceRecordSlotSize], size_t(layout.recordSize));
+      file.Read(&records.buffer[size_t(current) * kDeviceRecordSlotSize],
+                size_t(layout.recordSize));
       file.Seek(layout.blockSize - layout.recordSize, File::current);
     }
     file.Close();
@@ -80,7 +81,7 @@ bool ReadDeviceConfig(const std::string& directory, DeviceRecords& records) {
 std::string FormatClassId(const uint8_t* b) {
   static const char kHex[] = "0123456789abcdef";
   // Data1, Data2 and Data3 are little-endian; Data4 is 8 bytes as stored.
-  const uint8_t ordered[16] = {b[3], b[2], b[1], b[0], b[5], b[4], b[7], b[6],
+  const uint8_t ordered[16] = {b[3], b[2], b[1],  b[0],  b[5],  b[4],  b[7],  b[6],
                                b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]};
   std::string text;
   for (int i = 0; i < 16; ++i) {
@@ -98,10 +99,17 @@ void CollectDriverClassIds(const DeviceRecords& records, std::vector<std::string
     const uint8_t* record = &records.buffer[i * kDeviceRecordSlotSize];
     std::string id;
     switch (Word(record + kDeviceKindOffset)) {
-      case 2: id = FormatClassId(record + kKind2ClassIdOffset); break;
-      case 5: id = FormatClassId(record + kKind5ClassIdOffset); break;
-      case 8: id = host::kKind8ClassId; break;
-      default: continue;
+      case 2:
+        id = FormatClassId(record + kKind2ClassIdOffset);
+        break;
+      case 5:
+        id = FormatClassId(record + kKind5ClassIdOffset);
+        break;
+      case 8:
+        id = host::kKind8ClassId;
+        break;
+      default:
+        continue;
     }
     bool known = false;
     for (const std::string& existing : classIds) known = known || existing == id;

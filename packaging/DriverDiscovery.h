@@ -24,9 +24,9 @@ constexpr size_t kMaxServerPathLength = 259;
 
 // How a device configuration file of a given version lays out its records.
 struct DeviceConfigLayout {
-  int count = 0;        // signed 16-bit record count as stored
-  int blockSize = 0;    // 256 below version "6.00", else 512
-  int recordSize = 0;   // 228 below version "6.00", else 328
+  int count = 0;       // signed 16-bit record count as stored
+  int blockSize = 0;   // 256 below version "6.00", else 512
+  int recordSize = 0;  // 228 below version "6.00", else 328
   int64_t firstRecordOffset() const { return 33 * int64_t(blockSize); }
 };
 

@@ -23,8 +23,8 @@ AddFileResult MakeFileItem(PackageListItems& items, const std::string& fileText,
 
 enum class ListDirectoryResult {
   kListed,
-  kCannotList,           // the directory itself could not be listed: nothing added
-  kSubdirectoryFailed,   // a directory below could not be listed: what came before stays
+  kCannotList,          // the directory itself could not be listed: nothing added
+  kSubdirectoryFailed,  // a directory below could not be listed: what came before stays
 };
 
 // "添加目录": appends an item for every file below directoryPath, depth

@@ -4,7 +4,8 @@
 #include "win/AnsiText.h"
 #include "win/FileFind.h"
 
-const char* const kExcludedNameFragments[7] = {".al2", ".111", ".act", ".idx", ".tmp", ".std", ".ev"};
+const char* const kExcludedNameFragments[7] = {".al2", ".111", ".act", ".idx",
+                                               ".tmp", ".std", ".ev"};
 
 bool IsExcludedProjectFile(const std::string& name) {
   for (const char* fragment : kExcludedNameFragments)

@@ -29,7 +29,8 @@ bool AnsiContains(const std::string& text, const std::string& needle) {
   return AnsiFind(text, needle) != kNotFound;
 }
 
-std::string AnsiReplaceAll(const std::string& text, const std::string& from, const std::string& to) {
+std::string AnsiReplaceAll(const std::string& text, const std::string& from,
+                           const std::string& to) {
   if (from.empty()) return text;
   std::string result;
   size_t i = 0;

@@ -34,8 +34,8 @@ std::string FileErrorText(FileError::Cause cause, const std::string& name, unsig
     case FileError::kGeneric:
       break;
   }
-  return "An error occurred while accessing " + file + " (system error " +
-         std::to_string(osError) + ").";
+  return "An error occurred while accessing " + file + " (system error " + std::to_string(osError) +
+         ").";
 }
 
 }  // namespace
@@ -108,8 +108,9 @@ ArchiveError::ArchiveError(Cause cause, std::string fileName, std::string detail
 std::string ArchiveError::StandardText() const { return what(); }
 
 ArchiveError ArchiveError::At(const std::string& location) const {
-  std::string detail = location.empty() ? detail_ : detail_.empty() ? location + "."
-                                                                    : location + ": " + detail_;
+  std::string detail = location.empty()  ? detail_
+                       : detail_.empty() ? location + "."
+                                         : location + ": " + detail_;
   // Capitalise the location so that it reads as a sentence after the first.
   if (!detail.empty() && detail[0] >= 'a' && detail[0] <= 'z') detail[0] = char(detail[0] - 32);
   return ArchiveError(cause_, fileName_, detail);

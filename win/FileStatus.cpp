@@ -34,7 +34,9 @@ FILETIME ToFileTime(int32_t seconds) {
 
 }  // namespace
 
-std::string FileStatus::FullName() const { return std::string(fullName, strnlen(fullName, kMaxPath)); }
+std::string FileStatus::FullName() const {
+  return std::string(fullName, strnlen(fullName, kMaxPath));
+}
 
 void FileStatus::SetFullName(const std::string& name) {
   std::memset(fullName, 0, sizeof fullName);
@@ -76,9 +78,9 @@ void SetFileStatus(const std::string& path, const FileStatus& status) {
   }
 
   if (status.mtime != 0) {
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
-                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE h =
+        CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) ThrowLastError(path);
     FILETIME write = ToFileTime(status.mtime);
     FILETIME access = ToFileTime(status.atime);

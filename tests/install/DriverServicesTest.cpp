@@ -35,7 +35,8 @@ TEST(KernelDriverFile, IsAnyNameHoldingLowerCaseSys) {
     EXPECT_EQ(IsKernelDriverFile(c.fileName), c.driver) << c.fileName;
     EXPECT_EQ(DriverServiceName(c.fileName), c.serviceName) << c.fileName;
   }
-  EXPECT_EQ(InstalledDriverPath("a.sys.bak"), WindowsDirectory() + "\\system32\\drivers\\a.sys.bak");
+  EXPECT_EQ(InstalledDriverPath("a.sys.bak"),
+            WindowsDirectory() + "\\system32\\drivers\\a.sys.bak");
 }
 
 class DriverServicesTest : public testing::Test {

@@ -187,8 +187,9 @@ TEST_F(InstallSequenceTest, InstallsPackageAndUninstallRemovesIt) {
   // Uninstall from the two paths alone, with a new package object as a
   // reopened dialog would have.
   HKEY key;
-  RegCreateKeyExA(HKEY_CLASSES_ROOT, (std::string(host::kHostClassKey) + "\\InprocServer32").c_str(),
-                  0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
+  RegCreateKeyExA(HKEY_CLASSES_ROOT,
+                  (std::string(host::kHostClassKey) + "\\InprocServer32").c_str(), 0, nullptr, 0,
+                  KEY_ALL_ACCESS, nullptr, &key, nullptr);
   RegCloseKey(key);
   messages.messages.clear();
   Package uninstalling;
@@ -336,16 +337,20 @@ TEST(ReadProjectName, TakesBytes20To107UpToTheFirstNul) {
       {"shorter than the name's offset", std::vector<uint8_t>(12, 'x'), ""},
       {"name and NUL", ProjectIndex("Plant1", 108), "Plant1"},
       {"longer file", ProjectIndex("水厂", 5000), "水厂"},
-      {"cut short inside the name", [] {
+      {"cut short inside the name",
+       [] {
          auto b = ProjectIndex("Plant1", 108);
          b.resize(23);
          return b;
-       }(), "Pla"},
-      {"name fills the record", [] {
+       }(),
+       "Pla"},
+      {"name fills the record",
+       [] {
          auto b = ProjectIndex(std::string(88, 'n'), 200);
          std::fill(b.begin() + 108, b.end(), uint8_t('z'));
          return b;
-       }(), std::string(88, 'n')},
+       }(),
+       std::string(88, 'n')},
   };
   for (const Case& c : cases) {
     DeleteFileA((dir + "ProjTable.dat").c_str());
@@ -372,9 +377,20 @@ TEST_F(InstallSequenceTest, UninstallRefusesDangerousPathsAndDeletesNothing) {
 
   const std::string windows = WindowsDirectory(), system = SystemDirectory();
   const std::string dangerous[] = {
-      "",         "   ",        "C:\\",          "C:",   "c:/", "\\", ".",
-      windows,    system,       system + "\\",   "C:\\WINDOWS\\SYSTEM32",
-      windows + "\\system32\\..", "\\\\server\\share", "C:\\lumvex-tests\\..",
+      "",
+      "   ",
+      "C:\\",
+      "C:",
+      "c:/",
+      "\\",
+      ".",
+      windows,
+      system,
+      system + "\\",
+      "C:\\WINDOWS\\SYSTEM32",
+      windows + "\\system32\\..",
+      "\\\\server\\share",
+      "C:\\lumvex-tests\\..",
   };
   bool programSide = true;
   for (const std::string& path : dangerous) {

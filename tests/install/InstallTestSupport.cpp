@@ -66,10 +66,9 @@ void CreateTestService(const std::string& name, unsigned long startType) {
   SC_HANDLE manager = OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
   if (!manager) throw std::runtime_error("no service manager");
   const std::string image = "C:\\windows\\system32\\notepad.exe";
-  SC_HANDLE service =
-      CreateServiceA(manager, name.c_str(), name.c_str(), SERVICE_ALL_ACCESS,
-                     SERVICE_WIN32_OWN_PROCESS, startType, SERVICE_ERROR_NORMAL, image.c_str(),
-                     nullptr, nullptr, nullptr, nullptr, nullptr);
+  SC_HANDLE service = CreateServiceA(manager, name.c_str(), name.c_str(), SERVICE_ALL_ACCESS,
+                                     SERVICE_WIN32_OWN_PROCESS, startType, SERVICE_ERROR_NORMAL,
+                                     image.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr);
   if (!service) {
     CloseServiceHandle(manager);
     throw std::runtime_error("cannot create service " + name);

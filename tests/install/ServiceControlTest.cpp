@@ -19,13 +19,15 @@ TEST(ServiceProgramName, CutsFileNameBeforeFirstLowerCaseExe) {
       {"C:\\Corvane\\Archsvc.exe", "Archsvc"},
       {"C:\\Corvane\\Driver\\CellGate.exe", "CellGate"},
       {"Archsvc.exe", "Archsvc"},
-      {"C:\\a.exe\\svc.exe.bak", "svc"},      // directory part does not count
-      {"C:\\Corvane\\ARCHSVC.EXE", ""},      // ".exe" compared with case
+      {"C:\\a.exe\\svc.exe.bak", "svc"},  // directory part does not count
+      {"C:\\Corvane\\ARCHSVC.EXE", ""},   // ".exe" compared with case
       {"C:\\Corvane\\Archsvc", ""},
-      {"C:\\\xB7\xFE\xCE\xF1\\\x81\x5C" "b.exe", "\x81\x5C" "b"},  // 0x5C trail byte is no separator
+      {"C:\\\xB7\xFE\xCE\xF1\\\x81\x5C"
+       "b.exe",
+       "\x81\x5C"
+       "b"},  // 0x5C trail byte is no separator
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(ServiceProgramName(c.path), c.name) << "path " << c.path;
+  for (const Case& c : cases) EXPECT_EQ(ServiceProgramName(c.path), c.name) << "path " << c.path;
 }
 
 TEST(QueryServiceStartType, ReportsConfiguredStartTypeOrMinusOne) {
@@ -90,15 +92,16 @@ class WindowThread {
     RegisterClassA(&wc);
     std::vector<HWND> windows;
     for (const std::string& title : titles)
-      windows.push_back(CreateWindowA(className, title.c_str(), WS_OVERLAPPEDWINDOW, 0, 0, 100,
-                                      100, nullptr, nullptr, wc.hInstance, nullptr));
+      windows.push_back(CreateWindowA(className, title.c_str(), WS_OVERLAPPEDWINDOW, 0, 0, 100, 100,
+                                      nullptr, nullptr, wc.hInstance, nullptr));
     SetEvent(ready_);
     if (behaviour == Behaviour::kHangs) {
       // Stops handling messages altogether, like a program that has hung.
       WaitForSingleObject(release_, INFINITE);
     }
     MSG msg;
-    while (WaitForSingleObject(release_, 0) != WAIT_OBJECT_0 && GetMessageA(&msg, nullptr, 0, 0) > 0)
+    while (WaitForSingleObject(release_, 0) != WAIT_OBJECT_0 &&
+           GetMessageA(&msg, nullptr, 0, 0) > 0)
       DispatchMessageA(&msg);
     for (HWND w : windows)
       if (IsWindow(w)) DestroyWindow(w);

@@ -20,7 +20,7 @@ namespace {
 
 struct ProgramRoot {
   std::string root;
-  std::string archsvc;   // full path, empty when not placed
+  std::string archsvc;  // full path, empty when not placed
   std::string cellGate;
 };
 
@@ -55,8 +55,8 @@ void RunToEnd(const std::string& program, const std::string& argument) {
   STARTUPINFOA si = {};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi;
-  ASSERT_TRUE(CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
-                             nullptr, &si, &pi));
+  ASSERT_TRUE(CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                             &si, &pi));
   WaitForSingleObject(pi.hProcess, 10000);
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);
@@ -213,9 +213,8 @@ TEST_F(ServiceProgramsTest, StopUnregistersServicesAndClosesTheirWindows) {
   }
   ASSERT_EQ(QueryServiceStartType("Archsvc"), 2);
   ASSERT_EQ(QueryServiceStartType("CellGate"), 2);
-  ASSERT_TRUE(WaitUntil([] {
-    return FindWindowA(nullptr, "Archsvc") && FindWindowA(nullptr, "CellGate");
-  }));
+  ASSERT_TRUE(WaitUntil(
+      [] { return FindWindowA(nullptr, "Archsvc") && FindWindowA(nullptr, "CellGate"); }));
 
   package.programRoot = r.root;
   package.StopServicePrograms();

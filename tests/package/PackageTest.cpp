@@ -20,7 +20,9 @@ namespace {
 
 class RecordingProgress : public ProgressTarget {
  public:
-  void SetRange(int lower, int upper) override { events.push_back("range " + std::to_string(lower) + ".." + std::to_string(upper)); }
+  void SetRange(int lower, int upper) override {
+    events.push_back("range " + std::to_string(lower) + ".." + std::to_string(upper));
+  }
   void SetPos(int position) override {
     pos = position;
     events.push_back("pos " + std::to_string(position));
@@ -110,7 +112,8 @@ TEST(Package, OneEmptyFileIs451BytesAsLaidOut) {
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(status + 18)), machine.projectRoot + "a.txt");
   EXPECT_EQ(status[17], 0);
   EXPECT_EQ(status[278], 0);
-  const uint8_t tail[] = {0, 0, 0, 0, 5, 'a', '.', 't', 'x', 't', 0, 7, 'p', 'r', 'o', 'j', 'e', 'c', 't'};
+  const uint8_t tail[] = {0, 0, 0,   0,   5,   'a', '.', 't', 'x', 't',
+                          0, 7, 'p', 'r', 'o', 'j', 'e', 'c', 't'};
   EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 432, bytes.end()),
             std::vector<uint8_t>(std::begin(tail), std::end(tail)));
 
@@ -196,7 +199,8 @@ TEST(Package, RestoresTimesThenMakesReadOnly) {
 
 TEST(Package, MissingThirdFileStopsStoringAfterTwoRecords) {
   Machine machine("missing");
-  for (const char* name : {"one.txt", "two.txt"}) WriteText(machine.programRoot + "\\" + name, name);
+  for (const char* name : {"one.txt", "two.txt"})
+    WriteText(machine.programRoot + "\\" + name, name);
   Package package;
   package.entries.push_back(machine.Entry("one.txt", "corvane"));
   package.entries.push_back(machine.Entry("two.txt", "corvane"));
@@ -209,8 +213,8 @@ TEST(Package, MissingThirdFileStopsStoringAfterTwoRecords) {
   Archive archive(out, Archive::kStore);
   EXPECT_FALSE(package.Serialize(archive));
   archive.Close();
-  ASSERT_EQ(messages.Texts(),
-            std::vector<std::string>{"\"" + machine.programRoot + "\\gone.txt\" \xB2\xBB\xB4\xE6\xD4\xDA!"});
+  ASSERT_EQ(messages.Texts(), std::vector<std::string>{"\"" + machine.programRoot +
+                                                       "\\gone.txt\" \xB2\xBB\xB4\xE6\xD4\xDA!"});
   // Header, count and two records of 280 + 4 + 7 + 8 + 1 + 8 bytes.
   EXPECT_EQ(out.Bytes().size(), 152u + 2 * (280 + 4 + 7 + 8 + 1 + 8));
 }
@@ -251,15 +255,17 @@ TEST(Package, DamagedPackagesEndInAClearErrorNamingTheRecord) {
     const char* expected;  // in the error text
   } cases[] = {
       {"truncated in its strings", truncated, "Record 0 at byte offset 152"},
-      {"truncated in its data",
-       std::vector<uint8_t>(good.begin(), good.begin() + 152 + 284 + 1), "Record 0 at byte offset 152"},
+      {"truncated in its data", std::vector<uint8_t>(good.begin(), good.begin() + 152 + 284 + 1),
+       "Record 0 at byte offset 152"},
       {"negative stored length", RawPackage(1).Add("a.txt", "project", {}, 10, -5).Bytes(),
        "stored length -5"},
-      {"stored length above the size", RawPackage(1).Add("a.txt", "project", {'x', 'y', 'z'}, 2, 3).Bytes(),
-       "stored length 3"},
-      {"count beyond the records", RawPackage(3).Add("a.txt", "project", {'1'}).Add("b.txt", "project", {'2'}).Bytes(),
+      {"stored length above the size",
+       RawPackage(1).Add("a.txt", "project", {'x', 'y', 'z'}, 2, 3).Bytes(), "stored length 3"},
+      {"count beyond the records",
+       RawPackage(3).Add("a.txt", "project", {'1'}).Add("b.txt", "project", {'2'}).Bytes(),
        "Record 2 at byte offset"},
-      {"cut in the count", std::vector<uint8_t>(good.begin(), good.begin() + 150), "Entry count at byte offset 148"},
+      {"cut in the count", std::vector<uint8_t>(good.begin(), good.begin() + 150),
+       "Entry count at byte offset 148"},
   };
   for (const Case& c : cases) {
     const std::string target = ScratchDir("damaged");
@@ -301,7 +307,8 @@ TEST(Package, HostileRecordsAreNotRestoredAnywhere) {
   auto package = Install(bytes, target + "\\in");
   EXPECT_EQ(package->entries.size(), 6u);
   EXPECT_EQ(messages.messages.size(), 5u);
-  for (const auto& m : messages.messages) EXPECT_EQ(m.text.rfind("UnCompress file:D:\\Runtime\\", 0), 0u) << m.text;
+  for (const auto& m : messages.messages)
+    EXPECT_EQ(m.text.rfind("UnCompress file:D:\\Runtime\\", 0), 0u) << m.text;
   EXPECT_EQ(ReadBytes(target + "\\in\\RT\\sub\\fine.txt"), (std::vector<uint8_t>{'o', 'k'}));
   EXPECT_FALSE(PathExists(outside + "\\evil.txt"));
   EXPECT_FALSE(PathExists(target + "\\evil.txt"));
@@ -321,7 +328,8 @@ TEST(Package, EntryThatCannotBeRestoredDoesNotStopTheOthers) {
   ScopedMessageSink scoped(&messages);
   RecordingProgress progress;
   Install(bytes, target, &progress);
-  EXPECT_EQ(messages.Texts(), std::vector<std::string>{"UnCompress file:D:\\Runtime\\bad.bin Error."});
+  EXPECT_EQ(messages.Texts(),
+            std::vector<std::string>{"UnCompress file:D:\\Runtime\\bad.bin Error."});
   EXPECT_FALSE(PathExists(target + "\\RT\\bad.bin"));
   EXPECT_TRUE(PathExists(target + "\\RT\\three.txt"));
   EXPECT_EQ(progress.events,

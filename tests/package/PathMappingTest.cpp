@@ -5,8 +5,8 @@
 
 namespace {
 
-const MappingRoots kPackagingMachine{"D:\\Runtime", "D:\\Projects\\Plant1\\", "C:\\WINDOWS\\system32",
-                                     "C:\\WINDOWS"};
+const MappingRoots kPackagingMachine{"D:\\Runtime", "D:\\Projects\\Plant1\\",
+                                     "C:\\WINDOWS\\system32", "C:\\WINDOWS"};
 const MappingRoots kTargetMachine{"E:\\RT", "E:\\Proj", "", "C:\\WINNT"};
 
 TEST(PathMapping, MapsTheExampleTableInBothModes) {
@@ -22,10 +22,12 @@ TEST(PathMapping, MapsTheExampleTableInBothModes) {
       {"project", 0, "D:\\Projects\\Plant1", "project", "E:\\Proj"},
       {"project\\Pic", 0, "D:\\Projects\\Plant1\\Pic", "project\\Pic", "E:\\Proj\\Pic"},
       {"system32", 0, "C:\\WINDOWS\\system32", "system32", "E:\\RT"},
-      {"system32\\drivers", 0, "C:\\WINDOWS\\system32\\drivers", "system32\\drivers", "E:\\RT\\drivers"},
+      {"system32\\drivers", 0, "C:\\WINDOWS\\system32\\drivers", "system32\\drivers",
+       "E:\\RT\\drivers"},
       {"windows\\fonts", 0, "C:\\WINDOWS", "windows\\fonts", "C:\\WINNT"},
       {"F:\\data\\maps\\city\\a.bmp", 0, "F:\\data\\maps\\city", "corvane", "E:\\RT"},
-      {"F:\\data\\maps\\city\\a.bmp", 2, "F:\\data\\maps\\city", "corvane\\maps\\city", "E:\\RT\\maps\\city"},
+      {"F:\\data\\maps\\city\\a.bmp", 2, "F:\\data\\maps\\city", "corvane\\maps\\city",
+       "E:\\RT\\maps\\city"},
       {"F:\\data\\maps\\city\\a.bmp", 5, "F:\\data\\maps\\city", "corvane\\data\\maps\\city",
        "E:\\RT\\data\\maps\\city"},
       {"F:\\a.bmp", 1, "F:", "corvane\\", "E:\\RT\\"},
@@ -40,11 +42,12 @@ TEST(PathMapping, MapsTheExampleTableInBothModes) {
        "D:\\E:\\Proj\\x.txt"},
   };
   for (const Case& c : cases) {
-    MappedPaths captured = MapLogicalDirectory(c.text, MapMode::kCapture, c.depth, kPackagingMachine);
+    MappedPaths captured =
+        MapLogicalDirectory(c.text, MapMode::kCapture, c.depth, kPackagingMachine);
     EXPECT_EQ(captured.realDirectory, c.captureReal) << c.text << " depth " << c.depth;
     EXPECT_EQ(captured.logicalDirectory, c.stored) << c.text << " depth " << c.depth;
-    MappedPaths installed = MapLogicalDirectory(captured.logicalDirectory, MapMode::kInstall, 0,
-                                                kTargetMachine);
+    MappedPaths installed =
+        MapLogicalDirectory(captured.logicalDirectory, MapMode::kInstall, 0, kTargetMachine);
     EXPECT_EQ(installed.realDirectory, c.installReal) << c.text << " depth " << c.depth;
     EXPECT_EQ(installed.logicalDirectory, captured.logicalDirectory);
   }

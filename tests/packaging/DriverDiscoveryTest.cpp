@@ -32,9 +32,12 @@ const Guid kPairA = {0x1a2b3c4d, 0x5e6f, 0x4711, {0x8a, 0x9b, 0xac, 0xbd, 0xce, 
 const Guid kPairB = {0x2a2b3c4d, 0x5e6f, 0x4711, {0x8a, 0x9b, 0xac, 0xbd, 0xce, 0xdf, 0xe0, 0xf2}};
 const Guid kSim = {0x3a2b3c4d, 0x5e6f, 0x4711, {0x8a, 0x9b, 0xac, 0xbd, 0xce, 0xdf, 0xe0, 0xf3}};
 const Guid kOpc = {0x4a2b3c4d, 0x5e6f, 0x4711, {0x8a, 0x9b, 0xac, 0xbd, 0xce, 0xdf, 0xe0, 0xf4}};
-const Guid kUnregistered = {0x5a2b3c4d, 0x5e6f, 0x4711, {0x8a, 0x9b, 0xac, 0xbd, 0xce, 0xdf, 0xe0, 0xf5}};
-const Guid kLongPath = {0x6a2b3c4d, 0x5e6f, 0x4711, {0x8a, 0x9b, 0xac, 0xbd, 0xce, 0xdf, 0xe0, 0xf6}};
-const Guid kGbkPath = {0x7a2b3c4d, 0x5e6f, 0x4711, {0x8a, 0x9b, 0xac, 0xbd, 0xce, 0xdf, 0xe0, 0xf7}};
+const Guid kUnregistered = {
+    0x5a2b3c4d, 0x5e6f, 0x4711, {0x8a, 0x9b, 0xac, 0xbd, 0xce, 0xdf, 0xe0, 0xf5}};
+const Guid kLongPath = {
+    0x6a2b3c4d, 0x5e6f, 0x4711, {0x8a, 0x9b, 0xac, 0xbd, 0xce, 0xdf, 0xe0, 0xf6}};
+const Guid kGbkPath = {
+    0x7a2b3c4d, 0x5e6f, 0x4711, {0x8a, 0x9b, 0xac, 0xbd, 0xce, 0xdf, 0xe0, 0xf7}};
 // The fixed class ID of kind 8, as a kind-2 record would hold it.
 const Guid kFixed = {0x5D20B9E3, 0x4C71, 0x4A8F, {0xB6, 0xE2, 0x19, 0xF0, 0x7C, 0x3A, 0x8D, 0x54}};
 
@@ -90,11 +93,11 @@ TEST(DeviceConfig, VersionChoosesCountOffsetAndBlockSize) {
     int blockSize;
     int recordSize;
   } const cases[] = {
-      {"5.00", 5, 256, 228}, {"5.01", 10, 256, 228}, {"5.99", 10, 256, 228},
-      {"6.00", 10, 512, 328}, {"6.5", 10, 512, 328},  {"7.0", 10, 512, 328},
+      {"5.00", 5, 256, 228},  {"5.01", 10, 256, 228},     {"5.99", 10, 256, 228},
+      {"6.00", 10, 512, 328}, {"6.5", 10, 512, 328},      {"7.0", 10, 512, 328},
       {"10.0", 5, 256, 228},  // a text comparison puts "10.0" below "5.01"
-      {"", 5, 256, 228},
-      {"\xC8\xAB", 10, 512, 328},  // bytes compare unsigned: 0xC8 sorts above '6'
+      {"", 5, 256, 228},      {"\xC8\xAB", 10, 512, 328},  // bytes compare unsigned: 0xC8 sorts
+                                                           // above '6'
   };
   for (const Case& c : cases) {
     uint8_t header[12] = {};
@@ -140,7 +143,8 @@ TEST(DeviceConfig, FileShorterThanItsHeaderGivesNoRecords) {
   const std::string dir = ScratchDir("unitshort") + "\\";
   const std::vector<uint8_t> whole = DeviceConfig("6.00", 1, {{2, kPairA}});
   for (size_t size = 0; size < 12; ++size) {
-    WriteBytes(dir + "Unitcfg.dat", std::vector<uint8_t>(whole.begin(), whole.begin() + long(size)));
+    WriteBytes(dir + "Unitcfg.dat",
+               std::vector<uint8_t>(whole.begin(), whole.begin() + long(size)));
     DeviceRecords records;
     EXPECT_FALSE(ReadDeviceConfig(dir, records)) << size;
     EXPECT_EQ(records.count, 0) << size;
@@ -180,7 +184,8 @@ TEST(DeviceConfig, RecordOf228BytesLeavesTheRestOfItsSlotZero) {
   DeviceRecords read;
   ASSERT_TRUE(ReadDeviceConfig(dir, read));
   ASSERT_EQ(read.count, 1);
-  EXPECT_TRUE(std::all_of(read.buffer.begin() + 228, read.buffer.end(), [](uint8_t b) { return b == 0; }));
+  EXPECT_TRUE(
+      std::all_of(read.buffer.begin() + 228, read.buffer.end(), [](uint8_t b) { return b == 0; }));
 }
 
 TEST(ClassIds, FormattedAsTheRpcRuntimeFormatsUuids) {
@@ -199,7 +204,8 @@ TEST(ClassIds, FormattedAsTheRpcRuntimeFormatsUuids) {
 TEST(ClassIds, DuplicatesOnceAndCaseDifferencesTwice) {
   const std::string dir = ScratchDir("unitids") + "\\";
   WriteBytes(dir + "Unitcfg.dat",
-             DeviceConfig("6.00", 6, {{2, kPairA}, {8, {}}, {5, kPairA}, {2, kPairA}, {2, kFixed}, {8, {}}}));
+             DeviceConfig("6.00", 6,
+                          {{2, kPairA}, {8, {}}, {5, kPairA}, {2, kPairA}, {2, kFixed}, {8, {}}}));
   DeviceRecords records;
   ASSERT_TRUE(ReadDeviceConfig(dir, records));
   std::vector<std::string> ids;
@@ -218,7 +224,7 @@ TEST(ServerPaths, LibraryNameIsTheLastPartCharacterByCharacter) {
       {"opcport.dll", true, "opcport.dll"},
       {"\\\\server\\share\\\\Net.dll\\\\", true, "Net.dll"},
       {"", true, ""},
-      {"C:\\Drv\\淺x.dll", true, "淺x.dll"},  // the trail byte is 0x5C
+      {"C:\\Drv\\淺x.dll", true, "淺x.dll"},                          // the trail byte is 0x5C
       {"C:\\" + std::string(256, 'a'), true, std::string(256, 'a')},  // 259 characters
       {"C:\\" + std::string(257, 'a'), false, ""},
       {"C:\\" + std::string(600, 'a') + "\\x.dll", false, ""},
@@ -248,10 +254,18 @@ TEST(DriverLibraries, ItemsForEveryServerInDiscoveryOrder) {
   RegisterServer(Text(kOpc), "opcport.dll");
   RegisterServer(Text(kLongPath), "C:\\" + std::string(300, 'l') + "\\long.dll");
   RegisterServer(Text(kGbkPath), "C:\\Drv\\淺x.dll");
-  WriteBytes(project + "Unitcfg.dat",
-             DeviceConfig("6.00", 11,
-                          {{2, kPairA}, {5, kPairB}, {2, kPairA}, {8, {}}, {2, kFixed}, {2, kSim},
-                           {5, kOpc}, {2, kUnregistered}, {2, kLongPath}, {2, kGbkPath}, {3, kSim}}));
+  WriteBytes(project + "Unitcfg.dat", DeviceConfig("6.00", 11,
+                                                   {{2, kPairA},
+                                                    {5, kPairB},
+                                                    {2, kPairA},
+                                                    {8, {}},
+                                                    {2, kFixed},
+                                                    {2, kSim},
+                                                    {5, kOpc},
+                                                    {2, kUnregistered},
+                                                    {2, kLongPath},
+                                                    {2, kGbkPath},
+                                                    {3, kSim}}));
 
   PackageList list;
   AddDriverLibraries(list, project, "corvane\\driver");

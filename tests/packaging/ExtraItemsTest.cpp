@@ -37,8 +37,8 @@ TEST(ExtraItems, SingleFileChecksAndDuplicates) {
   for (const Case& c : cases) {
     sink.messages.clear();
     EXPECT_EQ(MakeFileItem(items, c.fileText, "tool.exe -i"), c.result) << c.fileText;
-    EXPECT_EQ(sink.Texts(), c.message.empty() ? std::vector<std::string>{}
-                                              : std::vector<std::string>{c.message})
+    EXPECT_EQ(sink.Texts(),
+              c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message})
         << c.fileText;
   }
   ASSERT_EQ(items.size(), 2u);

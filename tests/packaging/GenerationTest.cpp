@@ -107,9 +107,11 @@ class Generation : public ::testing::Test {
 
 TEST_F(Generation, RefusesWithoutLoadedListOrHost) {
   const std::string out = base + "\\out";
-  EXPECT_EQ(GeneratePackage(out, false, list, package, &progress, installer), GenerateResult::kFailed);
+  EXPECT_EQ(GeneratePackage(out, false, list, package, &progress, installer),
+            GenerateResult::kFailed);
   SetHostProgramRoot("");
-  EXPECT_EQ(GeneratePackage(out, true, list, package, &progress, installer), GenerateResult::kFailed);
+  EXPECT_EQ(GeneratePackage(out, true, list, package, &progress, installer),
+            GenerateResult::kFailed);
   EXPECT_EQ(sink.texts, (std::vector<std::string>{"生成运行包失败!", "没有安装Corvane!"}));
   EXPECT_FALSE(PathExists(out));
   EXPECT_TRUE(progress.calls.empty());
@@ -121,7 +123,8 @@ TEST_F(Generation, PackageFileThatCannotBeCreated) {
   const std::string deep = base + "\\missing\\out";
   for (const std::string& out : {file, deep}) {
     sink.texts.clear();
-    EXPECT_EQ(GeneratePackage(out, true, list, package, &progress, installer), GenerateResult::kFailed);
+    EXPECT_EQ(GeneratePackage(out, true, list, package, &progress, installer),
+              GenerateResult::kFailed);
     EXPECT_EQ(sink.texts, std::vector<std::string>{"Create " + out + "\\Lumvex.lvp file faulse."});
   }
   // Only one level is created.
@@ -172,7 +175,8 @@ TEST_F(Generation, MissingSourceFileStopsWithoutInstaller) {
   list.AddItem(Item("gone.dat", "project"));
   list.AddItem(Item("Main.pic", "project"));
   const std::string out = base + "\\out3";
-  EXPECT_EQ(GeneratePackage(out, true, list, package, &progress, installer), GenerateResult::kFailed);
+  EXPECT_EQ(GeneratePackage(out, true, list, package, &progress, installer),
+            GenerateResult::kFailed);
   EXPECT_EQ(sink.texts, (std::vector<std::string>{"\"" + projectRoot + "gone.dat\" 不存在!",
                                                   "生成运行包失败!"}));
   EXPECT_FALSE(PathExists(out + "\\Lumset.exe"));

@@ -42,14 +42,16 @@ class Bytes {
   bool AtEnd() const { return pos_ == data_.size(); }
   size_t Position() const { return pos_; }
   const uint8_t* Take(size_t n) {
-    if (n > data_.size() - pos_) throw std::runtime_error("package ends at " + std::to_string(pos_));
+    if (n > data_.size() - pos_)
+      throw std::runtime_error("package ends at " + std::to_string(pos_));
     const uint8_t* p = data_.data() + pos_;
     pos_ += n;
     return p;
   }
   int32_t Int32() {
     const uint8_t* p = Take(4);
-    return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+    return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 |
+                   uint32_t(p[3]) << 24);
   }
   std::string String() {
     uint32_t n = *Take(1);
@@ -172,8 +174,9 @@ class LvpPack : public ::testing::Test {
 
 TEST_F(LvpPack, PacksTheSampleMachineRecordByRecord) {
   ASSERT_TRUE(PathExists("C:\\Engineering\\CVPacket.prj")) << "the sample machine is missing";
-  const LvpRun run = RunLvp("pack C:\\Output --add \"C:\\Extras\\tool.exe=tool.exe -setup\" "
-                         "--add-dir C:\\Extras\\maps");
+  const LvpRun run = RunLvp(
+      "pack C:\\Output --add \"C:\\Extras\\tool.exe=tool.exe -setup\" "
+      "--add-dir C:\\Extras\\maps");
   EXPECT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_EQ(run.errors, "lvp: 制作运行包结束!\n");
   EXPECT_EQ(ReadBytes("C:\\Output\\Lumset.exe"), ReadBytes(std::string(kBin) + "\\Lumset.exe"));
@@ -213,11 +216,14 @@ TEST_F(LvpPack, PacksTheSampleMachineRecordByRecord) {
       {"Unitcfg.dat", "project", "", P + "Unitcfg.dat"},
   };
   const std::vector<Expected> tail = {
-      {"PairDrv.dll", "corvane\\driver", "regsvr32 /s PairDrv.dll", "C:\\Corvane\\driver\\PairDrv.dll"},
-      {"PairDrv.dll", "corvane\\driver", "regsvr32 /s PairDrv.dll", "C:\\Corvane\\driver\\PairDrv.dll"},
+      {"PairDrv.dll", "corvane\\driver", "regsvr32 /s PairDrv.dll",
+       "C:\\Corvane\\driver\\PairDrv.dll"},
+      {"PairDrv.dll", "corvane\\driver", "regsvr32 /s PairDrv.dll",
+       "C:\\Corvane\\driver\\PairDrv.dll"},
       {"SIMDRV.DLL", "corvane", "regsvr32 /s SIMDRV.DLL", "C:\\Corvane\\SIMDRV.DLL"},
       {"opcport.dll", "corvane", "regsvr32 /s opcport.dll", "C:\\Corvane\\opcport.dll"},
-      {"NetDrv.dll", "corvane\\driver", "regsvr32 /s NetDrv.dll", "C:\\Corvane\\driver\\NetDrv.dll"},
+      {"NetDrv.dll", "corvane\\driver", "regsvr32 /s NetDrv.dll",
+       "C:\\Corvane\\driver\\NetDrv.dll"},
       {"tool.exe", "corvane", "tool.exe -setup", "C:\\Extras\\tool.exe"},
   };
   std::vector<Expected> maps = {

@@ -114,14 +114,14 @@ TEST(PackageList, TruncatedFileKeepsCompleteItemsAndNamesTheFile) {
     size_t size;
     int items;
   } const cuts[] = {
-      {0, 0},                      // empty file
-      {100, 0},                    // inside the header
-      {150, 0},                    // inside the count
-      {152, 0},                    // count 3, no items
-      {firstItemEnd - 1, 0},       // inside the first item's last string
-      {firstItemEnd, 1},           // before the second item
-      {secondItemEnd + 2, 2},      // inside the third item's first string
-      {whole.size() - 1, 2},       // one byte short of the long command line
+      {0, 0},                  // empty file
+      {100, 0},                // inside the header
+      {150, 0},                // inside the count
+      {152, 0},                // count 3, no items
+      {firstItemEnd - 1, 0},   // inside the first item's last string
+      {firstItemEnd, 1},       // before the second item
+      {secondItemEnd + 2, 2},  // inside the third item's first string
+      {whole.size() - 1, 2},   // one byte short of the long command line
   };
   const std::string dir = ScratchDir("listtruncated");
   const std::string path = dir + "\\CVPacket.prj";

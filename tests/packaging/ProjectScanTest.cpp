@@ -22,7 +22,6 @@ std::vector<std::string> ItemTexts(const PackageList& list) {
   return texts;
 }
 
-
 }  // namespace
 
 TEST(ProjectScan, ExcludedFragmentsMatchWithCaseAnywhereInTheName) {
@@ -30,15 +29,13 @@ TEST(ProjectScan, ExcludedFragmentsMatchWithCaseAnywhereInTheName) {
     const char* name;
     bool excluded;
   } const cases[] = {
-      {"DATA.TMP", false},      {"data.tmp", true},      {"report.tmp.bak", true},
-      {"x.events", true},       {"plan.std2", true},     {"a.al2", true},
-      {"b.111", true},          {"c.act", true},         {"d.idx", true},
-      {"e.ev", true},           {"EV.EV", false},        {"stdout.txt", false},
-      {"tmp", false},           {"x.AL2", false},        {"plan.st", false},
-      {"画面.tmp", true},       {"画面.dat", false},     {".tmpfile", true},
+      {"DATA.TMP", false}, {"data.tmp", true}, {"report.tmp.bak", true}, {"x.events", true},
+      {"plan.std2", true}, {"a.al2", true},    {"b.111", true},          {"c.act", true},
+      {"d.idx", true},     {"e.ev", true},     {"EV.EV", false},         {"stdout.txt", false},
+      {"tmp", false},      {"x.AL2", false},   {"plan.st", false},       {"画面.tmp", true},
+      {"画面.dat", false}, {".tmpfile", true},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(IsExcludedProjectFile(c.name), c.excluded) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(IsExcludedProjectFile(c.name), c.excluded) << c.name;
 }
 
 TEST(ProjectScan, AddsFilesUnderTheirLogicalDirectoriesInListingOrder) {
@@ -60,9 +57,9 @@ TEST(ProjectScan, AddsFilesUnderTheirLogicalDirectoriesInListingOrder) {
   // The listing is in name order here; a sub-directory's files come where
   // the sub-directory is met.
   const std::vector<std::string> expected = {
-      "project\\A|a.txt",        "project\\A\\B|deep.dat", "project\\A|hidden.cfg",
-      "project|DATA.TMP",        "project|Main.pic",       "project\\old.tmp|kept.cfg",
-      "project|Zeta.dat",        "project|画面一.pic",
+      "project\\A|a.txt", "project\\A\\B|deep.dat", "project\\A|hidden.cfg",
+      "project|DATA.TMP", "project|Main.pic",       "project\\old.tmp|kept.cfg",
+      "project|Zeta.dat", "project|画面一.pic",
   };
   std::vector<std::string> sortedTexts = texts, sortedExpected = expected;
   std::sort(sortedTexts.begin(), sortedTexts.end());
@@ -71,7 +68,9 @@ TEST(ProjectScan, AddsFilesUnderTheirLogicalDirectoriesInListingOrder) {
   EXPECT_EQ(list.Count(), int(expected.size()));
 
   // Order: everything of A (and A\B) before DATA.TMP, which follows A.
-  auto at = [&](const std::string& t) { return std::find(texts.begin(), texts.end(), t) - texts.begin(); };
+  auto at = [&](const std::string& t) {
+    return std::find(texts.begin(), texts.end(), t) - texts.begin();
+  };
   EXPECT_LT(at("project\\A\\B|deep.dat"), at("project|DATA.TMP"));
   EXPECT_LT(at("project\\A|a.txt"), at("project\\A\\B|deep.dat"));
   EXPECT_LT(at("project|Main.pic"), at("project\\old.tmp|kept.cfg"));

@@ -111,7 +111,9 @@ TEST(Lvp, VerifyReportsTheFirstDamageByRecordAndOffset) {
        {{"a.txt", "project", {'h', 'i'}}, {"..\\b.txt", "project", {'x'}}},
        {},
        second + ": the file name"},
-      {"bytes after the last record", {{"a.txt", "project", {'h', 'i'}}}, {1, 2, 3},
+      {"bytes after the last record",
+       {{"a.txt", "project", {'h', 'i'}}},
+       {1, 2, 3},
        "3 bytes follow the last record"},
   };
   for (const Case& c : cases) {

@@ -84,9 +84,11 @@ TEST(Archive, EndOfFileErrorsNameTheFile) {
       {"string past the end", {5, 'a', 'b'}, [](Archive& a) { a.ReadString(); }},
       {"16-bit length cut", {0xFF, 0x01}, [](Archive& a) { a.ReadString(); }},
       // A 4 GiB length must be refused before any memory is taken for it.
-      {"huge 32-bit length", {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 'x'},
+      {"huge 32-bit length",
+       {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 'x'},
        [](Archive& a) { a.ReadString(); }},
-      {"huge UTF-16 length", {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F},
+      {"huge UTF-16 length",
+       {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F},
        [](Archive& a) { a.ReadString(); }},
   };
   for (const Case& c : cases) {

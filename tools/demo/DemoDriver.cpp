@@ -62,7 +62,8 @@ bool AddExtraFile(gui::Program& program, HWND packager, const std::string& file)
   }
   gui::Type(extra, IDC_FILE_TEXT, file);
   gui::Press(extra, IDC_ADD_FILE);
-  if (!gui::WaitUntil([&] { return gui::ListViewRemote(GetDlgItem(extra, IDC_ITEM_LIST)).RowCount() == 1; })) {
+  if (!gui::WaitUntil(
+          [&] { return gui::ListViewRemote(GetDlgItem(extra, IDC_ITEM_LIST)).RowCount() == 1; })) {
     Say("the file was not added");
     return false;
   }

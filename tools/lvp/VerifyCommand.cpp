@@ -43,8 +43,7 @@ int RunVerify(const Arguments& args) {
                     " bytes of the file");
     }
     if (!IsPlainFileName(record.fileName))
-      Damaged(archive, reader,
-              "the file name \"" + record.fileName + "\" is not a plain name");
+      Damaged(archive, reader, "the file name \"" + record.fileName + "\" is not a plain name");
     if (ClimbsOutOfRoot(record.logicalDirectory))
       Damaged(archive, reader,
               "the logical directory \"" + record.logicalDirectory + "\" climbs out of its root");
