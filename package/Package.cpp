@@ -43,7 +43,8 @@ void Package::Load(Archive& archive) {
   header = reader.header();
   count = reader.count();
   if (progress) {
-    progress->SetRange(0, 2 * (count > 0 ? count : 0));
+    // Twice the count, computed without overflow; a window keeps 16 bits of it.
+    progress->SetRange(0, count > 0 ? int(uint32_t(count) * 2u) : 0);
     progress->SetPos(0);
   }
   PackageRecord record;
