@@ -115,10 +115,7 @@ std::string ClassesDefaultValue(const std::string& key) {
 class LumsetGui : public testing::Test {
  protected:
   void SetUp() override {
-    testing_support::SetHostProgramRoot("");
-    for (const char* key : {host::kApplicationDirectoryKey, host::kProjectNameKey,
-                            host::kProgramPathKey, host::kProjectPathKey})
-      WriteProfileStringA(host::kProfileSection, key, nullptr);
+    testing_support::ClearHostRuntime();
   }
 
   // Starts Lumset.exe of directory, there, as a double click would, and

@@ -75,10 +75,7 @@ std::string CurrentDirectory() {
 class InstallSequenceTest : public testing::Test {
  protected:
   void SetUp() override {
-    testing_support::SetHostProgramRoot("");
-    for (const char* key : {host::kApplicationDirectoryKey, host::kProjectNameKey,
-                            host::kProgramPathKey, host::kProjectPathKey})
-      WriteProfileStringA(host::kProfileSection, key, nullptr);
+    testing_support::ClearHostRuntime();
   }
 
   // Makes dir the current directory with an empty package in it.

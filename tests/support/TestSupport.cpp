@@ -76,6 +76,13 @@ void SetHostProgramRoot(const std::string& root) {
   RegCloseKey(key);
 }
 
+void ClearHostRuntime() {
+  SetHostProgramRoot("");
+  for (const char* key : {host::kApplicationDirectoryKey, host::kProjectNameKey,
+                          host::kProgramPathKey, host::kProjectPathKey})
+    WriteProfileStringA(host::kProfileSection, key, nullptr);
+}
+
 void SetHostProfile(const std::string& key, const std::string& value) {
   WriteProfileStringA(host::kProfileSection, key.c_str(), value.c_str());
 }

@@ -20,6 +20,9 @@ std::vector<uint8_t> RandomBytes(size_t n, uint32_t seed);
 
 // The host's program root in the registry; empty removes the key.
 void SetHostProgramRoot(const std::string& root);
+// A machine without the host runtime: no program root in the registry and
+// none of the profile keys of section "Corvane50".
+void ClearHostRuntime();
 // The host's profile section "Corvane50".
 void SetHostProfile(const std::string& key, const std::string& value);
 
