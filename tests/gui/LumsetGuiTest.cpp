@@ -114,9 +114,7 @@ std::string ClassesDefaultValue(const std::string& key) {
 
 class LumsetGui : public testing::Test {
  protected:
-  void SetUp() override {
-    testing_support::ClearHostRuntime();
-  }
+  void SetUp() override { testing_support::ClearHostRuntime(); }
 
   // Starts Lumset.exe of directory, there, as a double click would, and
   // waits for the chooser.

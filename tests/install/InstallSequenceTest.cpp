@@ -74,9 +74,7 @@ std::string CurrentDirectory() {
 
 class InstallSequenceTest : public testing::Test {
  protected:
-  void SetUp() override {
-    testing_support::ClearHostRuntime();
-  }
+  void SetUp() override { testing_support::ClearHostRuntime(); }
 
   // Makes dir the current directory with an empty package in it.
   void EmptyPackageIn(const std::string& dir) {
