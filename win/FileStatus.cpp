@@ -34,15 +34,6 @@ FILETIME ToFileTime(int32_t seconds) {
 
 }  // namespace
 
-std::string FileStatus::FullName() const {
-  return std::string(fullName, strnlen(fullName, kMaxPath));
-}
-
-void FileStatus::SetFullName(const std::string& name) {
-  std::memset(fullName, 0, sizeof fullName);
-  std::memcpy(fullName, name.data(), std::min(name.size(), kMaxPath - 1));
-}
-
 bool GetFileStatus(const std::string& path, FileStatus& status) {
   status = FileStatus();
   char full[kMaxPath];

@@ -3,7 +3,9 @@
 // bits of the Windows attributes) and the absolute path.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 constexpr size_t kMaxPath = 260;
@@ -16,8 +18,12 @@ struct FileStatus {
   uint8_t attribute = 0;
   char fullName[kMaxPath] = {};
 
-  std::string FullName() const;
-  void SetFullName(const std::string& name);  // cut to 259 bytes
+  std::string FullName() const { return std::string(fullName, strnlen(fullName, kMaxPath)); }
+  // Cut to 259 bytes, the rest of the 260 filled with zero bytes.
+  void SetFullName(const std::string& name) {
+    std::memset(fullName, 0, sizeof fullName);
+    std::memcpy(fullName, name.data(), std::min(name.size(), kMaxPath - 1));
+  }
 };
 
 constexpr uint8_t kAttributeReadOnly = 0x01;
