@@ -16,10 +16,19 @@
 namespace {
 
 // Tries the setters from inside the browser's first callback and notes what
-// the status line shows once the preset folder has been applied.
+// the status line shows once the preset folder has been applied. It also
+// tells the "person" thread which window the browser is, once it is up:
+// enumerating this process's windows from that thread while the browser is
+// still being created can stop Wine for good.
 class ProbingPicker : public PresetFolderPicker {
  public:
   ProbingPicker() : PresetFolderPicker(nullptr, kIdsFolder) {}
+  ~ProbingPicker() override { CloseHandle(initialized); }
+
+  // The browser's window, once it has initialised; null after the time.
+  HWND WaitForBrowser() {
+    return WaitForSingleObject(initialized, gui::kTimeoutMs) == WAIT_OBJECT_0 ? browser : nullptr;
+  }
 
   bool showingInHook = false;
   bool settingsUnchangedInHook = false;
@@ -39,7 +48,13 @@ class ProbingPicker : public PresetFolderPicker {
                               settings().lpszTitle == before.lpszTitle;
     PresetFolderPicker::OnInitialized();
     statusAfterInit = gui::FolderBrowserStatus(dialogWindow());
+    browser = dialogWindow();
+    SetEvent(initialized);
   }
+
+ private:
+  HANDLE initialized = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  HWND browser = nullptr;
 };
 
 TEST(FolderPicker, SetTitleTakesOnlyANonEmptyStringOfThePositiveNumbers) {
@@ -66,7 +81,7 @@ TEST(FolderPicker, OkGivesTheFolderChosenInTheTreeAndSettersWaitWhileShowing) {
   picker.SetInitialFolder(base);
   bool chosen = false;
   std::thread person([&] {
-    HWND browser = gui::WaitForFolderBrowser(GetCurrentProcessId());
+    HWND browser = picker.WaitForBrowser();
     chosen = browser && gui::ChooseFolder(browser, folder);
     if (!chosen && browser) PostMessageA(browser, WM_COMMAND, IDCANCEL, 0);
   });
@@ -87,8 +102,7 @@ TEST(FolderPicker, CancelGivesFalseAndAnEmptyPresetShowsAnEmptyStatus) {
   picker.SetFlags(5);
   picker.SetInitialFolder("");
   std::thread person([&] {
-    if (HWND browser = gui::WaitForFolderBrowser(GetCurrentProcessId()))
-      gui::Press(browser, IDCANCEL);
+    if (HWND browser = picker.WaitForBrowser()) gui::Press(browser, IDCANCEL);
   });
   EXPECT_FALSE(picker.Browse());
   person.join();
