@@ -111,17 +111,6 @@ bool ClassesKeyExists(const std::string& key) {
 
 void DeleteClassesKey(const std::string& key) { SHDeleteKeyA(HKEY_CLASSES_ROOT, key.c_str()); }
 
-void RecordingProgress::SetRange(int lowerLimit, int upperLimit) {
-  lower = lowerLimit;
-  upper = upperLimit;
-  ranges.emplace_back(lowerLimit, upperLimit);
-}
-
-void RecordingProgress::SetPos(int newPosition) {
-  position = newPosition;
-  positions.push_back(newPosition);
-}
-
 ComScope::ComScope() { CoInitialize(nullptr); }
 ComScope::~ComScope() { CoUninitialize(); }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TestSupport.h"
 #include "win/Progress.h"
 
 namespace install_test {
@@ -41,16 +42,7 @@ ServiceFacts QueryService(const std::string& name);
 bool ClassesKeyExists(const std::string& key);
 void DeleteClassesKey(const std::string& key);
 
-// Records every position and range it is given.
-class RecordingProgress : public ProgressTarget {
- public:
-  void SetRange(int lower, int upper) override;
-  void SetPos(int position) override;
-  int GetPos() override { return position; }
-  int lower = 0, upper = 100, position = 0;
-  std::vector<int> positions;
-  std::vector<std::pair<int, int>> ranges;
-};
+using testing_support::RecordingProgress;
 
 // COM for the calling thread, for the shell links.
 class ComScope {

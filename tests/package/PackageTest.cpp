@@ -18,20 +18,6 @@ using namespace testing_support;
 
 namespace {
 
-class RecordingProgress : public ProgressTarget {
- public:
-  void SetRange(int lower, int upper) override {
-    events.push_back("range " + std::to_string(lower) + ".." + std::to_string(upper));
-  }
-  void SetPos(int position) override {
-    pos = position;
-    events.push_back("pos " + std::to_string(position));
-  }
-  int GetPos() override { return pos; }
-  std::vector<std::string> events;
-  int pos = 0;
-};
-
 // A packaging machine with its program root and project root below dir.
 struct Machine {
   explicit Machine(const std::string& name) : dir(ScratchDir(name)) {
@@ -88,7 +74,7 @@ TEST(Package, EmptyPackageIs152Bytes) {
   RecordingProgress progress;
   auto loaded = Install(bytes, ScratchDir("empty-target"), &progress);
   EXPECT_TRUE(loaded->entries.empty());
-  EXPECT_EQ(progress.events, (std::vector<std::string>{"range 0..0", "pos 0"}));
+  EXPECT_EQ(progress.calls, (std::vector<std::string>{"range 0 0", "pos 0"}));
 }
 
 TEST(Package, OneEmptyFileIs451BytesAsLaidOut) {
@@ -332,8 +318,8 @@ TEST(Package, EntryThatCannotBeRestoredDoesNotStopTheOthers) {
             std::vector<std::string>{"UnCompress file:D:\\Runtime\\bad.bin Error."});
   EXPECT_FALSE(PathExists(target + "\\RT\\bad.bin"));
   EXPECT_TRUE(PathExists(target + "\\RT\\three.txt"));
-  EXPECT_EQ(progress.events,
-            (std::vector<std::string>{"range 0..6", "pos 0", "pos 0", "pos 1", "pos 2"}));
+  EXPECT_EQ(progress.calls,
+            (std::vector<std::string>{"range 0 6", "pos 0", "pos 0", "pos 1", "pos 2"}));
 }
 
 }  // namespace

@@ -16,26 +16,6 @@ using namespace testing_support;
 
 namespace {
 
-// Every call, as text, and the position when each message was shown.
-class RecordingProgress : public ProgressTarget {
- public:
-  void SetRange(int lower, int upper) override {
-    calls.push_back("range " + std::to_string(lower) + " " + std::to_string(upper));
-  }
-  void SetPos(int position) override {
-    position_ = position;
-    calls.push_back("pos " + std::to_string(position));
-  }
-  int GetPos() override { return position_; }
-  void SetCurrentFile(const char* path) override { files.push_back(path); }
-
-  std::vector<std::string> calls;
-  std::vector<std::string> files;
-
- private:
-  int position_ = 0;
-};
-
 class ProgressAtMessage : public MessageSink {
  public:
   explicit ProgressAtMessage(ProgressTarget& progress) : progress_(progress) {}

@@ -63,6 +63,17 @@ std::vector<uint8_t> RandomBytes(size_t n, uint32_t seed) {
   return bytes;
 }
 
+void RecordingProgress::SetRange(int lower, int upper) {
+  ranges.emplace_back(lower, upper);
+  calls.push_back("range " + std::to_string(lower) + " " + std::to_string(upper));
+}
+
+void RecordingProgress::SetPos(int newPosition) {
+  position = newPosition;
+  positions.push_back(newPosition);
+  calls.push_back("pos " + std::to_string(newPosition));
+}
+
 void SetHostProgramRoot(const std::string& root) {
   if (root.empty()) {
     RegDeleteKeyA(HKEY_LOCAL_MACHINE, host::kAppPathsKey);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "win/Progress.h"
+
 namespace testing_support {
 
 // A fresh, empty directory C:\lumvex-tests\<name> (no trailing backslash).
@@ -35,6 +37,23 @@ struct DiskStatus {
 DiskStatus StatusOf(const std::string& path);
 void SetWriteTime(const std::string& path, int64_t seconds);
 void MakeReadOnly(const std::string& path, bool readOnly);
+
+// A progress target that keeps everything it is given: each call as text
+// ("range 0 6", "pos 2"), the positions and ranges as numbers, and the files
+// named while working.
+class RecordingProgress : public ProgressTarget {
+ public:
+  void SetRange(int lower, int upper) override;
+  void SetPos(int position) override;
+  int GetPos() override { return position; }
+  void SetCurrentFile(const char* path) override { files.push_back(path); }
+
+  int position = 0;
+  std::vector<std::string> calls;
+  std::vector<int> positions;
+  std::vector<std::pair<int, int>> ranges;
+  std::vector<std::string> files;
+};
 
 // Directory of the running test program.
 std::string ProgramDirectory();
