@@ -12,16 +12,8 @@
 
 namespace {
 
-// An entry whose logical directory is the Windows or system directory.
-bool IsSystemEntry(const PackageEntry& entry) {
-  const std::string& directory = entry.logicalDirectory;
-  for (const char* root : {"windows", "system32"}) {
-    const std::string r = root;
-    if (directory.size() >= r.size() && EqualsIgnoringAsciiCase(directory.substr(0, r.size()), r) &&
-        (directory.size() == r.size() || directory[r.size()] == '\\'))
-      return true;
-  }
-  return false;
+bool StartsWith(const std::string& text, const std::string& head) {
+  return text.size() >= head.size() && EqualsIgnoringAsciiCase(text.substr(0, head.size()), head);
 }
 
 std::string OutcomeJson(size_t index, const PackageEntry& entry, const EntryOutcome& outcome) {
@@ -62,13 +54,14 @@ int RunExtract(const ParsedArguments& args) {
   for (size_t i = 0; i < package.entries.size() && i < package.outcomes.size(); ++i) {
     const PackageEntry& entry = *package.entries[i];
     const EntryOutcome& outcome = package.outcomes[i];
-    if (IsSystemEntry(entry)) ++systemEntries;
+    if (!args.Has("--system-dirs") && StartsWith(entry.realDirectory, systemStandIn))
+      ++systemEntries;
     if (json) entries += std::string(i ? "," : "") + OutcomeJson(i, entry, outcome);
     if (!outcome.Done())
       ErrorLine("lvp: " + std::string(EntryResultName(outcome.result)) + ": " +
                 DescribeOutcome(outcome));
   }
-  if (systemEntries > 0 && !args.Has("--system-dirs"))
+  if (systemEntries > 0)
     ErrorLine("lvp: note: " + std::to_string(systemEntries) +
               " entries for the Windows or system directory were written below " + systemStandIn +
               " (--system-dirs writes them to this machine's Windows directory)");

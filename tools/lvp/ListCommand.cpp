@@ -66,6 +66,9 @@ int RunList(const ParsedArguments& args) {
              "\",\"modified\":" + std::to_string(r.status.mtime) +
              ",\"created\":" + std::to_string(r.status.ctime) +
              ",\"accessed\":" + std::to_string(r.status.atime) +
+             ",\"modifiedUtc\":" + JsonString(IsoTime(r.status.mtime)) +
+             ",\"createdUtc\":" + JsonString(IsoTime(r.status.ctime)) +
+             ",\"accessedUtc\":" + JsonString(IsoTime(r.status.atime)) +
              ",\"attributes\":" + std::to_string(r.status.attribute) +
              ",\"commandLine\":" + JsonString(r.commandLine) +
              ",\"sourcePath\":" + JsonString(r.status.FullName()) + "}";
