@@ -195,6 +195,21 @@ TEST(Package, RestoresTimesThenMakesReadOnly) {
   DiskStatus status = StatusOf(target + "\\Proj\\locked.cfg");
   EXPECT_EQ(status.mtime, 1600000000);
   EXPECT_TRUE(status.attributes & FILE_ATTRIBUTE_READONLY);
+
+  // Installing again over the read-only file an earlier install made
+  // replaces it and makes it read-only again, whoever runs the installer:
+  // the attribute is cleared when the file does not open for writing.
+  WriteBytes(source, RandomBytes(2500, 4));
+  MakeReadOnly(source, true);
+  Package second;
+  second.entries.push_back(machine.Entry("locked.cfg", "project"));
+  std::vector<uint8_t> again = Store(second);
+  MakeReadOnly(source, false);
+  std::unique_ptr<Package> reinstalled = Install(again, target);
+  ASSERT_EQ(reinstalled->outcomes.size(), 1u);
+  EXPECT_TRUE(reinstalled->outcomes[0].Done()) << reinstalled->outcomes[0].reason;
+  EXPECT_EQ(ReadBytes(target + "\\Proj\\locked.cfg"), RandomBytes(2500, 4));
+  EXPECT_TRUE(StatusOf(target + "\\Proj\\locked.cfg").attributes & FILE_ATTRIBUTE_READONLY);
   MakeReadOnly(target + "\\Proj\\locked.cfg", false);
 }
 
