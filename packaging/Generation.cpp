@@ -14,6 +14,7 @@
 namespace {
 
 const char kCreateFailed[] = "Create %s file faulse.";
+const char kItemRefused[] = "\"%s\" cannot be installed from a package: ";
 
 // The package drives the progress target only while it is being written.
 class ProgressAttachment {
@@ -47,6 +48,15 @@ GenerateResult GeneratePackage(const std::string& outputPath, bool listLoaded, P
 
   package.ClearEntries();
   BuildFromList(package, list.items);
+  // The installer would refuse such an entry: the package is not made.
+  for (const auto& entry : package.entries) {
+    const RecordJudgement judgement = JudgeNames(entry->fileName, entry->logicalDirectory);
+    if (judgement.verdict == RecordVerdict::kAccepted) continue;
+    AppMessageBox(FormatString(kItemRefused, entry->logicalDirectory + "\\" + entry->fileName) +
+                  judgement.reason);
+    AppMessageBox(LoadText(kIdsGenerateFailed));
+    return GenerateResult::kFailed;
+  }
 
   File file;
   if (!file.Open(packagePath, File::modeCreate | File::modeWrite | File::shareCompat)) {

@@ -175,3 +175,31 @@ TEST_F(Generation, MissingSourceFileStopsWithoutInstaller) {
   EXPECT_EQ(record.fileName, "Main.pic");
   EXPECT_THROW(reader.Next(record), ArchiveError);
 }
+
+// What the installer would refuse is not packed: the generation fails naming
+// the item, before the package file is made.
+TEST_F(Generation, RefusesItemsTheInstallerWouldRefuse) {
+  WriteText(projectRoot + "x.dll", "x");
+  struct Case {
+    const char* name;
+    const char* directory;
+    const char* reason;
+  } const cases[] = {
+      {"sub\\x.dll", "project", "is not a plain name"},
+      {"x.dll", "project\\..\\..", "climbs out of its root"},
+  };
+  for (const Case& c : cases) {
+    PackageList refused;
+    refused.AddItem(Item("Main.pic", "project"));
+    refused.AddItem(Item(c.name, c.directory));
+    sink.texts.clear();
+    const std::string out = base + "\\refused";
+    EXPECT_EQ(GeneratePackage(out, true, refused, package, &progress, installer),
+              GenerateResult::kFailed);
+    ASSERT_EQ(sink.texts.size(), 2u) << c.name;
+    EXPECT_NE(sink.texts[0].find(c.name), std::string::npos) << sink.texts[0];
+    EXPECT_NE(sink.texts[0].find(c.reason), std::string::npos) << sink.texts[0];
+    EXPECT_EQ(sink.texts[1], "生成运行包失败!");
+    EXPECT_FALSE(PathExists(out + "\\Lumvex.lvp"));
+  }
+}
