@@ -64,6 +64,11 @@ void File::Close() {
   }
 }
 
+void File::Flush() {
+  if (!handle_) throw FileError(FileError::kInvalidFile, path_);
+  if (!FlushFileBuffers(handle_)) ThrowLastError();
+}
+
 void File::ThrowLastError() const {
   DWORD code = GetLastError();
   throw FileError(FileError::CauseFromOsError(code), path_, code);

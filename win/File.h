@@ -35,6 +35,8 @@ class File : public ByteStream {
   // Opens or throws FileError.
   void OpenOrThrow(const std::string& path, unsigned flags);
   bool IsOpen() const { return handle_ != nullptr; }
+  // Writes the system's buffers of the file to the disk; throws FileError.
+  void Flush();
   void Close();
 
   size_t Read(void* data, size_t size) override;

@@ -4,6 +4,7 @@
 
 #include "package/PackageRecord.h"
 #include "package/PathMapping.h"
+#include "tools/lvp/ChecksumReport.h"
 #include "tools/lvp/Commands.h"
 #include "tools/lvp/PackageFile.h"
 #include "win/Archive.h"
@@ -54,6 +55,7 @@ int RunVerify(const Arguments& args) {
     throw ArchiveError(ArchiveError::kDamaged, archive.FileName(),
                        std::to_string(trailing) + " bytes follow the last record");
   }
+  if (!ReportPackageChecksum(file)) return kExitFailure;
   OutputLine(path + ": sound, " + std::to_string(reader.count() < 0 ? 0 : reader.count()) +
              " entries, " + std::to_string(totalSize) + " bytes in files");
   return kExitSuccess;
