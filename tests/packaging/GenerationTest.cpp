@@ -214,3 +214,25 @@ TEST_F(Generation, FailedRunLeavesThePreviousPackageUntouched) {
   EXPECT_EQ(ChecksumOf(out + "\\Lumvex.lvp"), ChecksumState::kMatches);
   EXPECT_TRUE(TemporariesIn(out).empty());
 }
+
+// An error raised while the package is written (a full disk, simulated by
+// the progress target after the first entry) ends generation the same way:
+// the temporary goes, the previous package and checksum file stay.
+TEST_F(Generation, ErrorRaisedWhileWritingLeavesThePreviousPackageUntouched) {
+  const std::string out = base + "\\out4";
+  ASSERT_EQ(GeneratePackage(out, true, list, package, &progress, installer),
+            GenerateResult::kSucceeded);
+  const std::vector<uint8_t> previous = ReadBytes(out + "\\Lumvex.lvp");
+  const std::vector<uint8_t> previousChecksum = ReadBytes(out + "\\Lumvex.lvp.sha256");
+
+  class DiskFullAfterFirstEntry : public RecordingProgress {
+   public:
+    void SetPos(int position) override {
+      if (position == 1) throw FileError(FileError::kDiskFull, "Lumvex.lvp");
+    }
+  } failing;
+  EXPECT_THROW(GeneratePackage(out, true, list, package, &failing, installer), FileError);
+  EXPECT_EQ(ReadBytes(out + "\\Lumvex.lvp"), previous);
+  EXPECT_EQ(ReadBytes(out + "\\Lumvex.lvp.sha256"), previousChecksum);
+  EXPECT_TRUE(TemporariesIn(out).empty());
+}
