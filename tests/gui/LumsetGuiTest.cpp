@@ -358,9 +358,9 @@ TEST_F(LumsetGui, InstallsThePackageAndUninstallRemovesIt) {
   for (const PackageRecord& r : records) {
     SCOPED_TRACE(r.logicalDirectory + "\\" + r.fileName);
     std::string installed, source;
-    // A driver added by hand keeps its full path as its place; any place
-    // that names system32 is the drivers directory.
-    if (r.logicalDirectory.find("system32") != std::string::npos) {
+    // The kernel driver was added by hand from the drivers directory: the
+    // driver step puts it back there.
+    if (r.fileName.find(".sys") != std::string::npos) {
       installed = InstalledDriverPath(r.fileName);
       source = std::string(kSource) + "\\" + r.fileName;
     } else {

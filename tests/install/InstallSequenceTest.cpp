@@ -3,17 +3,21 @@
 // target, and removed again.
 #include <windows.h>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "host/HostNames.h"
 #include "host/HostRuntime.h"
 #include "install/DriverServices.h"
 #include "install/InstallSequence.h"
+#include "install/PackageCheck.h"
 #include "install/ServiceControl.h"
 #include "install/Shortcuts.h"
 #include "install/Uninstall.h"
 #include "package/FileSystem.h"
 #include "package/Package.h"
+#include "package/PackageChecksum.h"
 #include "tests/install/InstallTestSupport.h"
 #include "tests/support/TestSupport.h"
 #include "win/AnsiText.h"
@@ -21,6 +25,7 @@
 #include "win/Errors.h"
 #include "win/File.h"
 #include "win/MessageBox.h"
+#include "win/Sha256.h"
 #include "win/StringTable.h"
 
 using namespace install_test;
@@ -244,6 +249,72 @@ TEST_F(InstallSequenceTest, RefusesWithOneMessageAndChangesNothing) {
     EXPECT_TRUE(progress.positions.empty()) << c.what;
     testing_support::SetHostProgramRoot("");
   }
+}
+
+// The checksum file beside the package is checked before an earlier
+// install's service programs are stopped or anything is written.
+TEST_F(InstallSequenceTest, PackageChangedAfterItWasMadeIsRefusedBeforeAnyServiceStops) {
+  const std::string base = ScratchDir("checksum-refused");
+  const std::string source = base + "\\source";
+  CreateDirectoryA(source.c_str(), nullptr);
+  WriteText(source + "\\notes.txt", "hello notes");  // short: stored raw
+  const std::string earlier = base + "\\earlier";
+  CreateDirectoryA(earlier.c_str(), nullptr);
+  CopyFixture("Archsvc.exe", earlier + "\\Archsvc.exe");
+  CreateTestService("Archsvc", SERVICE_AUTO_START);
+
+  const std::string packagePath = base + "\\" + host::kPackageFileName;
+  WritePackage(packagePath, {{"notes.txt", "corvane", "", source}});
+  WriteChecksumFile(ChecksumPathFor(packagePath), host::kPackageFileName,
+                    Sha256OfFile(packagePath));
+  // One byte of the raw entry changed on the way: the package reads as
+  // sound, only its checksum tells.
+  std::vector<uint8_t> bytes = ReadBytes(packagePath);
+  const std::string hello = "hello";
+  auto at = std::search(bytes.begin(), bytes.end(), hello.begin(), hello.end());
+  ASSERT_NE(at, bytes.end());
+  *at = 'j';
+  WriteBytes(packagePath, bytes);
+  SetCurrentDirectoryA(base.c_str());
+
+  InstallValues values;
+  values.programPath = earlier;
+  values.projectPath = base + "\\proj";
+  values.desktopShortcut = values.startMenuShortcut = values.startupShortcut = false;
+  const std::string checksumName = std::string(host::kPackageFileName) + ".sha256";
+  struct Case {
+    const char* what;
+    std::string checksum;  // empty: as generation wrote it
+    std::string message;
+  } cases[] = {
+      {"changed package", "", ChecksumMismatchText(host::kPackageFileName, checksumName)},
+      {"unusable checksum file", "not a checksum\n",
+       ChecksumUnusableText(checksumName,
+                            "line 1 does not start with the 64 hexadecimal digits of a SHA-256.")},
+  };
+  for (const Case& c : cases) {
+    if (!c.checksum.empty()) WriteText(base + "\\" + checksumName, c.checksum);
+    messages.messages.clear();
+    EXPECT_TRUE(InstallPackage(package, values, &progress)) << c.what;
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{c.message}) << c.what;
+    EXPECT_TRUE(QueryService("Archsvc").exists) << c.what << ": a service program was stopped";
+    EXPECT_FALSE(PathExists(earlier + "\\notes.txt")) << c.what;
+    EXPECT_EQ(ReadHostProfile(host::kProgramPathKey), "") << c.what;
+    EXPECT_TRUE(progress.positions.empty()) << c.what;
+  }
+  EXPECT_NE(cases[0].message.find("the package was changed or damaged after it was made"),
+            std::string::npos);
+  RemoveServiceNow("Archsvc");
+
+  // Without a checksum file (an older packager's package) it installs as
+  // before.
+  DeleteFileA((base + "\\" + checksumName).c_str());
+  values.programPath = base + "\\rt";
+  messages.messages.clear();
+  EXPECT_TRUE(InstallPackage(package, values, &progress));
+  EXPECT_EQ(messages.Texts(), std::vector<std::string>{LoadText(kIdsInstallDone)});
+  EXPECT_EQ(testing_support::ReadBytes(values.programPath + "\\notes.txt"),
+            (std::vector<uint8_t>{'j', 'e', 'l', 'l', 'o', ' ', 'n', 'o', 't', 'e', 's'}));
 }
 
 TEST_F(InstallSequenceTest, CreatesOnlyTickedShortcutsAndKeepsPathsAsTyped) {

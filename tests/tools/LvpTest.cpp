@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "package/PackageChecksum.h"
 #include "package/PackageRecord.h"
 #include "tests/support/TestSupport.h"
 #include "win/Archive.h"
 #include "win/File.h"
+#include "win/Sha256.h"
 
 using namespace testing_support;
 
@@ -127,6 +131,40 @@ TEST(Lvp, VerifyReportsTheFirstDamageByRecordAndOffset) {
   ProgramRun missing = RunProgram(kLvp + " verify " + dir + "\\nothere.lvp");
   EXPECT_EQ(missing.exitCode, 1);
   EXPECT_NE(missing.err.find("nothere.lvp"), std::string::npos) << missing.err;
+}
+
+TEST(Lvp, VerifyChecksTheChecksumFileBesideThePackage) {
+  const std::string dir = ScratchDir("lvp-checksum");
+  const std::string package = dir + "\\Lumvex.lvp";
+  WritePackage(package, SoundRecords());
+  ProgramRun run = RunProgram(kLvp + " verify " + package);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("checksum: no checksum file beside the package"), std::string::npos)
+      << run.out;
+
+  WriteChecksumFile(ChecksumPathFor(package), "Lumvex.lvp", Sha256OfFile(package));
+  run = RunProgram(kLvp + " verify " + package);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("checksum: matches Lumvex.lvp.sha256"), std::string::npos) << run.out;
+
+  // One byte of the raw entry "a.txt" ("hi") flipped: every record still
+  // reads, only the checksum tells.
+  std::vector<uint8_t> bytes = ReadBytes(package);
+  const std::string hi = "hi";
+  auto at = std::search(bytes.begin(), bytes.end(), hi.begin(), hi.end());
+  ASSERT_NE(at, bytes.end());
+  *at ^= 0x01;
+  WriteBytes(package, bytes);
+  run = RunProgram(kLvp + " verify " + package);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("the package was changed or damaged after it was made"), std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.out.find("sound"), std::string::npos) << run.out;
+
+  WriteText(ChecksumPathFor(package), "0123\n");
+  run = RunProgram(kLvp + " verify " + package);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("Lumvex.lvp.sha256 cannot be used: line 1"), std::string::npos) << run.err;
 }
 
 TEST(Lvp, ExtractRestoresBelowTheTwoRoots) {
