@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "app/ChooserDialog.h"
-#include "app/resources/ResourceIds.h"
+#include "resources/ResourceIds.h"
 #include "host/HostNames.h"
 #include "host/HostRuntime.h"
 #include "install/DriverServices.h"
@@ -21,7 +21,7 @@
 #include "install/Shortcuts.h"
 #include "install/Uninstall.h"
 #include "package/PackageRecord.h"
-#include "tests/gui/GuiDriver.h"
+#include "tools/guidriver/GuiDriver.h"
 #include "tests/install/InstallTestSupport.h"
 #include "tests/support/TestSupport.h"
 #include "win/AnsiText.h"

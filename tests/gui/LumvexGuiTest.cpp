@@ -9,11 +9,11 @@
 
 #include <thread>
 
-#include "app/resources/ResourceIds.h"
+#include "resources/ResourceIds.h"
 #include "host/HostNames.h"
 #include "package/FileSystem.h"
 #include "package/PackageRecord.h"
-#include "tests/gui/GuiDriver.h"
+#include "tools/guidriver/GuiDriver.h"
 #include "tests/support/TestSupport.h"
 #include "win/Archive.h"
 #include "win/Dialog.h"
