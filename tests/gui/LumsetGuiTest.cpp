@@ -23,6 +23,7 @@
 #include "package/PackageRecord.h"
 #include "tools/guidriver/GuiDriver.h"
 #include "tests/install/InstallTestSupport.h"
+#include "tests/support/PackageFixture.h"
 #include "tests/support/TestSupport.h"
 #include "win/AnsiText.h"
 #include "win/Archive.h"
@@ -44,22 +45,6 @@ constexpr char kSource[] = "C:\\Source";
 
 std::string InstallerIn(const std::string& directory) {
   return directory + "\\" + host::kInstallerProgram;
-}
-
-// The records of a package: names, places and command lines, no data.
-std::vector<PackageRecord> ReadRecords(const std::string& path) {
-  File file;
-  file.OpenOrThrow(path, File::modeRead | File::shareDenyWrite);
-  Archive archive(file, Archive::kLoad);
-  PackageReader reader(archive);
-  reader.ReadHeader();
-  std::vector<PackageRecord> records;
-  PackageRecord record;
-  while (reader.Next(record)) {
-    record.storedData.clear();
-    records.push_back(record);
-  }
-  return records;
 }
 
 // The logical directory with its root replaced: "corvane\\driver" under
@@ -322,7 +307,7 @@ TEST_F(LumsetGui, InstallsThePackageAndUninstallRemovesIt) {
   const std::string programPath = "C:\\Target\\Corvane Runtime";
   const std::string projectPath = "C:\\Target\\工程";
   const std::vector<PackageRecord> records =
-      ReadRecords(std::string(kSetup) + "\\" + host::kPackageFileName);
+      testing_support::ReadPackageFile(std::string(kSetup) + "\\" + host::kPackageFileName).records;
   ASSERT_FALSE(records.empty());
   const int n = int(records.size());
 

@@ -15,6 +15,7 @@
 #include "package/FileSystem.h"
 #include "package/Package.h"
 #include "tests/install/InstallTestSupport.h"
+#include "tests/support/PackageFixture.h"
 #include "tests/support/TestSupport.h"
 #include "win/AnsiText.h"
 #include "win/Archive.h"
@@ -41,22 +42,11 @@ struct SourceFile {
 
 // Writes a run package of the files, in order, as the packager stores it.
 void WritePackage(const std::string& path, const std::vector<SourceFile>& files) {
-  Package package;
-  for (const SourceFile& f : files) {
-    auto entry = std::make_unique<PackageEntry>();
-    entry->fileName = f.fileName;
-    entry->logicalDirectory = f.logicalDirectory;
-    entry->commandLine = f.commandLine;
-    entry->realDirectory = f.sourceDirectory;
-    package.entries.push_back(std::move(entry));
-  }
-  package.count = int32_t(package.entries.size());
-  File file;
-  ASSERT_TRUE(file.Open(path, File::modeCreate | File::modeWrite));
-  Archive archive(file, Archive::kStore);
-  ASSERT_TRUE(package.Serialize(archive));
-  archive.Close();
-  file.Close();
+  std::vector<testing_support::RecordSpec> records;
+  for (const SourceFile& f : files)
+    records.push_back(testing_support::RecordOfFile(f.fileName, f.logicalDirectory, f.commandLine,
+                                                    f.sourceDirectory));
+  testing_support::WritePackageFile(path, records);
 }
 
 std::vector<uint8_t> ProjectIndex(const std::string& name, size_t size) {
