@@ -144,6 +144,18 @@ class LumsetGui : public testing::Test {
     EXPECT_EQ(code, 0u);
   }
 
+  // The program ends with no message box on the way.
+  void ExpectEndsWithoutMessage() {
+    const ULONGLONG deadline = GetTickCount64() + gui::kTimeoutMs;
+    while (program.IsRunning() && GetTickCount64() < deadline) {
+      gui::MessageBoxSeen box = gui::WaitForMessageBox(program.pid(), 100);
+      if (!box.window) continue;
+      ADD_FAILURE() << "a message came: " << box.caption << ": " << box.text;
+      gui::Dismiss(box);
+    }
+    ExpectEnds();
+  }
+
   gui::Program program;
 };
 
@@ -294,10 +306,11 @@ TEST_F(LumsetGui, PathsLongerThan256CharactersAreRefusedByBothButtons) {
     gui::Press(dialog, c.button);
     EXPECT_EQ(Answer(), TooLongText(256));
     EXPECT_TRUE(IsWindowVisible(dialog));
-    EXPECT_EQ(gui::WaitForMessageBox(program.pid(), 1000).window, nullptr) << "nothing follows";
     EXPECT_EQ(BarPosition(dialog), 0);
+    // Nothing follows: Cancel, taken once the button's work is done, ends the
+    // program without another message.
     PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
-    ExpectEnds();
+    ExpectEndsWithoutMessage();
     EXPECT_EQ(ReadHostProfile(host::kProgramPathKey), "");
   }
 }

@@ -165,7 +165,7 @@ TEST_F(InstallSequenceTest, InstallsPackageAndUninstallRemovesIt) {
   EXPECT_EQ(messages.Texts(), std::vector<std::string>{LoadText(kIdsInstallDone)});
   // The unregistration started before the files were replaced must not
   // remove the services registered after them.
-  Sleep(1000);
+  EXPECT_EQ(testing_support::WaitForStartedProgramsToEnd(), "");
   EXPECT_EQ(QueryServiceStartType("Archsvc"), SERVICE_AUTO_START);
   EXPECT_EQ(QueryServiceStartType("CellGate"), SERVICE_AUTO_START);
 
