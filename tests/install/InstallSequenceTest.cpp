@@ -19,6 +19,7 @@
 #include "package/Package.h"
 #include "package/PackageChecksum.h"
 #include "tests/install/InstallTestSupport.h"
+#include "tests/support/PackageFixture.h"
 #include "tests/support/TestSupport.h"
 #include "win/AnsiText.h"
 #include "win/Archive.h"
@@ -46,22 +47,11 @@ struct SourceFile {
 
 // Writes a run package of the files, in order, as the packager stores it.
 void WritePackage(const std::string& path, const std::vector<SourceFile>& files) {
-  Package package;
-  for (const SourceFile& f : files) {
-    auto entry = std::make_unique<PackageEntry>();
-    entry->fileName = f.fileName;
-    entry->logicalDirectory = f.logicalDirectory;
-    entry->commandLine = f.commandLine;
-    entry->realDirectory = f.sourceDirectory;
-    package.entries.push_back(std::move(entry));
-  }
-  package.count = int32_t(package.entries.size());
-  File file;
-  ASSERT_TRUE(file.Open(path, File::modeCreate | File::modeWrite));
-  Archive archive(file, Archive::kStore);
-  ASSERT_TRUE(package.Serialize(archive));
-  archive.Close();
-  file.Close();
+  std::vector<testing_support::RecordSpec> records;
+  for (const SourceFile& f : files)
+    records.push_back(testing_support::RecordOfFile(f.fileName, f.logicalDirectory, f.commandLine,
+                                                    f.sourceDirectory));
+  testing_support::WritePackageFile(path, records);
 }
 
 std::vector<uint8_t> ProjectIndex(const std::string& name, size_t size) {
@@ -180,7 +170,7 @@ TEST_F(InstallSequenceTest, InstallsPackageAndUninstallRemovesIt) {
   EXPECT_EQ(messages.Texts(), std::vector<std::string>{LoadText(kIdsInstallDone)});
   // The unregistration started before the files were replaced must not
   // remove the services registered after them.
-  Sleep(1000);
+  EXPECT_EQ(testing_support::WaitForStartedProgramsToEnd(), "");
   EXPECT_EQ(QueryServiceStartType("Archsvc"), SERVICE_AUTO_START);
   EXPECT_EQ(QueryServiceStartType("CellGate"), SERVICE_AUTO_START);
 

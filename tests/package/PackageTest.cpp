@@ -8,6 +8,7 @@
 #include "host/HostNames.h"
 #include "package/FileSystem.h"
 #include "package/Package.h"
+#include "tests/support/PackageFixture.h"
 #include "tests/support/TestSupport.h"
 #include "win/Errors.h"
 #include "win/File.h"
@@ -235,30 +236,19 @@ TEST(Package, MissingThirdFileStopsStoringAfterTwoRecords) {
   EXPECT_EQ(out.Bytes().size(), 152u + 2 * (280 + 4 + 7 + 8 + 1 + 8));
 }
 
-// Builds a package record by record, with whatever the caller puts in it.
+// Builds a package record by record, with whatever the caller puts in it:
+// the bytes are stored as they are.
 struct RawPackage {
-  MemoryStream stream{"C:\\in\\damaged.lvp"};
-  Archive archive{stream, Archive::kStore};
-  explicit RawPackage(int32_t count) {
-    HeaderBlock header = MakeHeaderBlock();
-    archive.Write(header.data(), header.size());
-    archive.WriteDword(uint32_t(count));
-  }
+  int32_t count;
+  std::vector<RecordSpec> records;
+  explicit RawPackage(int32_t count) : count(count) {}
   RawPackage& Add(const std::string& name, const std::string& dir, const std::vector<uint8_t>& data,
                   int64_t size = -1, int32_t storedLength = -999) {
-    FileStatus status;
-    status.size = size >= 0 ? size : int64_t(data.size());
-    status.mtime = status.ctime = status.atime = 1500000000;
-    status.attribute = 0x20;
-    status.SetFullName("D:\\Runtime\\" + name);
-    int32_t length = storedLength != -999 ? storedLength : int32_t(data.size());
-    WriteRecord(archive, status, length, data.data(), name, "", dir);
+    records.push_back(
+        {name, dir, data, "", size, storedLength != -999 ? storedLength : int32_t(data.size())});
     return *this;
   }
-  std::vector<uint8_t> Bytes() {
-    archive.Close();
-    return stream.Bytes();
-  }
+  std::vector<uint8_t> Bytes() { return BuildPackage(records, count); }
 };
 
 TEST(Package, DamagedPackagesEndInAClearErrorNamingTheRecord) {

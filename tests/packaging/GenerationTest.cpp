@@ -8,6 +8,7 @@
 #include "package/PackageChecksum.h"
 #include "packaging/Generation.h"
 #include "packaging/PackageList.h"
+#include "tests/support/PackageFixture.h"
 #include "tests/support/TestSupport.h"
 #include "win/File.h"
 #include "win/MessageBox.h"
@@ -39,24 +40,6 @@ std::unique_ptr<PackageListItem> Item(const std::string& name, const std::string
   item->directory = directory;
   item->commandLine = command;
   return item;
-}
-
-struct Written {
-  int32_t count = -1;
-  std::vector<PackageRecord> records;
-};
-
-Written ReadPackage(const std::string& path) {
-  File file;
-  file.OpenOrThrow(path, File::modeRead | File::shareDenyWrite);
-  Archive archive(file, Archive::kLoad);
-  PackageReader reader(archive);
-  reader.ReadHeader();
-  Written written;
-  written.count = reader.count();
-  PackageRecord record;
-  while (reader.Next(record)) written.records.push_back(record);
-  return written;
 }
 
 // Names in directory that a writer's temporary carries.
@@ -139,7 +122,7 @@ TEST_F(Generation, WritesAtlFirstWithProgressThenCopiesTheInstaller) {
   ASSERT_EQ(GeneratePackage(out, true, list, package, &progress, installer),
             GenerateResult::kSucceeded);
 
-  const Written written = ReadPackage(out + "\\Lumvex.lvp");
+  const PackageContents written = ReadPackageFile(out + "\\Lumvex.lvp");
   EXPECT_EQ(written.count, 3);
   ASSERT_EQ(written.records.size(), 3u);
   EXPECT_EQ(written.records[0].fileName, "Atl.dll");
@@ -183,7 +166,7 @@ TEST_F(Generation, EmptyListWithoutAtlAndWithoutInstaller) {
   const std::string out = base + "\\out2\\";
   ASSERT_EQ(GeneratePackage(out, true, empty, package, &progress, base + "\\no-installer.exe"),
             GenerateResult::kSucceeded);
-  const Written written = ReadPackage(base + "\\out2\\Lumvex.lvp");
+  const PackageContents written = ReadPackageFile(base + "\\out2\\Lumvex.lvp");
   EXPECT_EQ(written.count, 0);
   EXPECT_TRUE(written.records.empty());
   EXPECT_EQ(progress.calls, (std::vector<std::string>{"range 0 0", "pos 0", "pos 0", "pos 0"}));

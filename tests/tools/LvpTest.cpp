@@ -4,6 +4,7 @@
 
 #include "package/PackageChecksum.h"
 #include "package/PackageRecord.h"
+#include "tests/support/PackageFixture.h"
 #include "tests/support/TestSupport.h"
 #include "win/Archive.h"
 #include "win/File.h"
@@ -17,39 +18,11 @@ const std::string kLvp = WindowsPathOf(LVP_EXE);
 // 工程 in GBK.
 const std::string kGbkName = "\xB9\xA4\xB3\xCC.txt";
 
-struct Record {
-  std::string name;
-  std::string directory;
-  std::vector<uint8_t> bytes;
-  std::string command = "";
-  int64_t claimedSize = -1;  // a size other than the bytes' own, for damage
-  int32_t storedLength = -999;
-};
+using Record = RecordSpec;
 
 void WritePackage(const std::string& path, const std::vector<Record>& records,
                   const std::vector<uint8_t>& trailing = {}) {
-  File file;
-  file.OpenOrThrow(path, File::modeCreate | File::modeWrite);
-  Archive archive(file, Archive::kStore);
-  HeaderBlock header = MakeHeaderBlock();
-  archive.Write(header.data(), header.size());
-  archive.WriteDword(uint32_t(records.size()));
-  for (const Record& r : records) {
-    FileStatus status;
-    status.size = r.claimedSize >= 0 ? r.claimedSize : int64_t(r.bytes.size());
-    status.mtime = status.ctime = status.atime = 1700000000;
-    status.attribute = 0x20;
-    status.SetFullName("D:\\Runtime\\" + r.name);
-    std::vector<uint8_t> packed(r.bytes.size() + 1);
-    int32_t length = r.storedLength != -999
-                         ? r.storedLength
-                         : PackFileData(r.bytes.data(), int32_t(r.bytes.size()), packed.data());
-    if (r.storedLength != -999) packed = r.bytes;
-    WriteRecord(archive, status, length, packed.data(), r.name, r.command, r.directory);
-  }
-  archive.Write(trailing.data(), trailing.size());
-  archive.Close();
-  file.Close();
+  WritePackageFile(path, records, -1, trailing);
 }
 
 std::vector<Record> SoundRecords() {
