@@ -53,6 +53,10 @@ def remove(path):
         os.remove(path)
 
 
+class ThreadsUnknown(Exception):
+    """lvp pack refused --threads."""
+
+
 class Run:
     """One program run: wall time, CPU time and peak resident set."""
 
@@ -218,9 +222,11 @@ class Bench:
 
     # -- one timed program -----------------------------------------------
 
-    def record(self, name, command, cwd=None, expect_code=0):
+    def record(self, name, command, cwd=None, usage_error_ok=False):
         run = run_timed(command, os.path.join(self.logs, name + ".log"), cwd=cwd)
-        if run.code != expect_code:
+        if run.code == 2 and usage_error_ok:
+            return None
+        if run.code != 0:
             raise RuntimeError("%s exited with %d (log: %s)" %
                                (name, run.code, os.path.join(self.logs, name + ".log")))
         self.runs.setdefault(name, []).append(run)
@@ -265,9 +271,10 @@ class Bench:
 
         def pack_one():
             remove(package_one)
-            self.record("lvp pack --threads 1", [self.wine, self.lvp, "pack",
-                                                 winpath(package_one), "--threads", "1"],
-                        cwd=engineering)
+            if not self.record("lvp pack --threads 1", [self.wine, self.lvp, "pack",
+                                                        winpath(package_one), "--threads", "1"],
+                               cwd=engineering, usage_error_ok=True):
+                raise ThreadsUnknown()
 
         def unzip():
             remove(restored)
@@ -298,8 +305,17 @@ class Bench:
         self.identical = None if not threads else True
         for r in range(rounds):
             self.say("round %d of %d" % (r + 1, rounds))
-            for step in (packing if r % 2 == 0 else packing[::-1]):
-                step()
+            for step in list(packing if r % 2 == 0 else packing[::-1]):
+                try:
+                    step()
+                except ThreadsUnknown:
+                    # The usage text named the option but lvp refused it.
+                    threads = False
+                    packing.remove(pack_one)
+                    self.identical = None
+                    self.runs.pop("lvp pack --threads 1", None)
+                    self.notes.append("lvp.exe refused `--threads 1` (usage error): the rows "
+                                      "that need it are n/a.")
             if threads:
                 same = filecmp.cmp(os.path.join(package_all, "Lumvex.lvp"),
                                    os.path.join(package_one, "Lumvex.lvp"), shallow=False)
