@@ -24,6 +24,9 @@ import tempfile
 import threading
 import time
 
+# The generator's layout and content functions, without a __pycache__ in the
+# source tree.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_corpus  # noqa: E402
 
@@ -398,7 +401,13 @@ class Bench:
             return "n/a" if v is None else "%.2f s" % v
 
         def ratio(a, b):
-            return None if a is None or b is None else a / b
+            """The median of the rounds' own ratios: A and B of one round ran
+            one after the other, so a load that changes between rounds
+            (the machine may be shared) moves both."""
+            first, second = self.runs.get(a), self.runs.get(b)
+            if not first or not second:
+                return None
+            return statistics.median(x.seconds / y.seconds for x, y in zip(first, second))
 
         def verdict(value, limit):
             if value is None:
@@ -415,22 +424,22 @@ class Bench:
         extract = self.median("lvp extract")
         floor = self.median("floor")
         rows = []
-        all_ratio = ratio(pack_all, zip_time)
+        all_ratio = ratio("lvp pack", "zip -6 -r")
         rows.append(("`lvp pack` (all cores) vs `zip -6 -r`", seconds(pack_all), seconds(zip_time),
                      times(all_ratio), "≤ %.2f×" % TARGET_PACK_ALL_CORES,
                      verdict(all_ratio, TARGET_PACK_ALL_CORES)))
-        one_ratio = ratio(pack_one, zip_time)
+        one_ratio = ratio("lvp pack --threads 1", "zip -6 -r")
         rows.append(("`lvp pack --threads 1` vs `zip -6 -r`", seconds(pack_one),
                      seconds(zip_time), times(one_ratio), "≤ %.1f×" % TARGET_PACK_ONE_THREAD,
                      verdict(one_ratio, TARGET_PACK_ONE_THREAD)))
         identical = {None: "n/a", True: "PASS", False: "FAIL"}[self.identical]
         rows.append(("`lvp pack` all cores vs `--threads 1`", seconds(pack_all), seconds(pack_one),
-                     times(ratio(pack_all, pack_one)), "byte-identical packages",
+                     times(ratio("lvp pack", "lvp pack --threads 1")), "byte-identical packages",
                      identical + ("" if self.identical is None else
                                   " (identical)" if self.identical else " (differ)")))
         rows.append(("`lvp extract` vs `unzip -q`", seconds(extract), seconds(unzip_time),
-                     times(ratio(extract, unzip_time)), "—", ""))
-        floor_ratio = ratio(extract, floor)
+                     times(ratio("lvp extract", "unzip -q")), "—", ""))
+        floor_ratio = ratio("lvp extract", "floor")
         rows.append(("`lvp extract` vs floor (`RestoreFloor.exe`)", seconds(extract),
                      seconds(floor), times(floor_ratio), "≤ %.1f×" % TARGET_EXTRACT_FLOOR,
                      verdict(floor_ratio, TARGET_EXTRACT_FLOOR)))
@@ -448,9 +457,11 @@ class Bench:
                 datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC"),
                 cpu_model(), os.cpu_count(), wine_version(self.wine), self.code_version()),
             "Corpus: %s files, %.1f MB, %d directories (largest %s files), scale %g; "
-            "%d rounds, A and B alternating; medians." % (
+            "%d rounds, A and B alternating; times are medians, ratios the median of the "
+            "rounds' ratios. Load average %s at the start, %s at the end." % (
                 format(f["files"], ","), f["bytes"] / 1e6, f["directories"],
-                format(f["largest_directory"], ","), f["scale"], self.args.rounds),
+                format(f["largest_directory"], ","), f["scale"], self.args.rounds,
+                self.load_at_start, load_average()),
             "",
             "| figure | A | B | A / B | target | result |",
             "|---|---:|---:|---:|---|---|",
@@ -500,6 +511,7 @@ class Bench:
         os.makedirs(self.out)
         os.makedirs(self.logs)
         self.make_corpus()
+        self.load_at_start = load_average()
         # One Wine server for the whole run, so no program pays its start.
         subprocess.run([self.wineserver, "-p"], check=True)
         try:
@@ -518,6 +530,11 @@ def size_label(size):
     if size >= 1 << 30:
         return "%g GiB" % (size / (1 << 30))
     return "%g MiB" % (size / (1 << 20))
+
+
+def load_average():
+    with open("/proc/loadavg") as f:
+        return f.read().split()[0]
 
 
 def cpu_model():
@@ -543,7 +560,11 @@ def main():
     parser.add_argument("--scale", type=float,
                         default=float(os.environ.get("LUMVEX_BENCH_SCALE", "1")))
     args = parser.parse_args()
-    return Bench(args).main()
+    try:
+        return Bench(args).main()
+    except RuntimeError as error:
+        print("bench: %s" % error, file=sys.stderr)
+        return 1
 
 
 if __name__ == "__main__":
