@@ -477,7 +477,7 @@ class Bench:
             s = [r.seconds for r in runs]
             label = "`%s`" % name if name != "floor" else "floor (`RestoreFloor.exe`)"
             if name == "tar | pigz -6":
-                label = "`tar | pigz -6` (reference only)"
+                label = "`tar \\| pigz -6` (reference only)"  # a bare | would end the cell
             lines.append("| %s | %.2f s | %.2f s | %.2f s | %.2f s | %.0f MiB |" % (
                 label, statistics.median(s), min(s), max(s),
                 statistics.median(r.cpu for r in runs),
