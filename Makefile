@@ -27,6 +27,11 @@ test: build
 demo: build64
 	./scripts/demo.sh build/win64
 
+# Not part of test: times lvp against zip/unzip and a floor program, and
+# measures its peak memory (about 15 minutes; see README, Benchmark).
+bench: build64
+	./scripts/bench.sh build/win64
+
 clean:
 	rm -rf build
 
