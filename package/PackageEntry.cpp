@@ -135,7 +135,8 @@ EntryOutcome PackageEntry::WriteTargetFile(Archive& archive, const PackageRecord
     }
     SetOpenFileTimes(file, status);
     file.Close();
-    SetFileAttributeByte(path, status);
+    // A new file has the archive attribute alone: only other ones are set.
+    if (status.attribute != FILE_ATTRIBUTE_ARCHIVE) SetFileAttributeByte(path, status);
   } catch (const FileError& e) {
     RemovePartialFile(file, path);
     return Outcome(EntryResult::kFailed, path, ReasonOf(e));

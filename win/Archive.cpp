@@ -22,7 +22,9 @@ void Archive::Write(const void* data, size_t size) {
 
 void Archive::FillBuffer() {
   begin_ = 0;
+  const int64_t at = StreamPosition();
   end_ = stream_.Read(buffer_.data(), buffer_.size());
+  streamPosition_ = at + int64_t(end_);
 }
 
 size_t Archive::Read(void* data, size_t size) {
@@ -33,7 +35,9 @@ size_t Archive::Read(void* data, size_t size) {
       // Large blocks go straight from the stream, past the buffer.
       if (size - done >= buffer_.size()) {
         begin_ = end_ = 0;  // the buffer no longer holds the bytes around the position
+        const int64_t at = StreamPosition();
         size_t n = stream_.Read(p + done, size - done);
+        streamPosition_ = at + int64_t(n);
         done += n;
         break;
       }
@@ -134,7 +138,9 @@ void Archive::Flush() {
   if (mode_ == kStore && end_ > 0) {
     size_t n = end_;
     end_ = 0;
+    const int64_t at = StreamPosition();
     stream_.Write(buffer_.data(), n);
+    streamPosition_ = at + int64_t(n);
   }
 }
 
@@ -148,39 +154,49 @@ void Archive::Seek(int64_t position) {
   if (mode_ == kStore) {
     Flush();
     stream_.SeekTo(position);
+    streamPosition_ = position;
     return;
   }
-  const int64_t bufferStart = stream_.Position() - int64_t(end_);
+  const int64_t bufferStart = StreamPosition() - int64_t(end_);
   if (position >= bufferStart && position <= bufferStart + int64_t(end_)) {
     begin_ = size_t(position - bufferStart);
     return;
   }
   stream_.SeekTo(position);
+  streamPosition_ = position;
   begin_ = end_ = 0;
 }
 
 void Archive::PatchDword(int64_t position, uint32_t value) {
   const uint8_t b[4] = {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16),
                         uint8_t(value >> 24)};
-  const int64_t bufferStart = stream_.Position();
+  const int64_t bufferStart = StreamPosition();
   if (position >= bufferStart && position + 4 <= bufferStart + int64_t(end_)) {
     std::memcpy(buffer_.data() + (position - bufferStart), b, 4);
     return;
   }
   Flush();
-  const int64_t here = stream_.Position();
+  const int64_t here = StreamPosition();
   stream_.SeekTo(position);
   stream_.Write(b, 4);
   stream_.SeekTo(here);
 }
 
+int64_t Archive::StreamPosition() const {
+  if (streamPosition_ < 0) streamPosition_ = stream_.Position();
+  return streamPosition_;
+}
+
 int64_t Archive::Position() const {
-  if (mode_ == kStore) return stream_.Position() + int64_t(end_);
-  return stream_.Position() - int64_t(end_ - begin_);
+  if (mode_ == kStore) return StreamPosition() + int64_t(end_);
+  return StreamPosition() - int64_t(end_ - begin_);
 }
 
 int64_t Archive::Remaining() const {
-  int64_t length = stream_.Length();
+  // A file being read does not change length: it is asked once.
+  if (mode_ == kStore) length_ = kUnknownLength;
+  if (length_ == kUnknownLength) length_ = stream_.Length();
+  const int64_t length = length_;
   if (length < 0) return -1;
   int64_t left = length - Position();
   return left < 0 ? 0 : left;

@@ -72,6 +72,7 @@ class Archive {
 
  private:
   void ReadExactly(void* data, size_t size);
+  int64_t StreamPosition() const;
   void FillBuffer();
 
   ByteStream& stream_;
@@ -80,6 +81,12 @@ class Archive {
   size_t begin_ = 0;  // loading: next unread byte in buffer_
   size_t end_ = 0;    // loading: end of valid bytes; storing: bytes waiting
   bool closed_ = false;
+  // The stream's position and length as last seen, so that the position of
+  // every record and string costs no system call. The archive is the only
+  // user of its stream while it lives.
+  static constexpr int64_t kUnknownLength = -2;
+  mutable int64_t streamPosition_ = -1;
+  mutable int64_t length_ = kUnknownLength;
 };
 
 // Length prefix of a string of n bytes, as the writer puts it before the text.
