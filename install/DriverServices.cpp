@@ -8,7 +8,6 @@
 
 #include "install/ServiceControl.h"
 #include "package/FileSystem.h"
-#include "package/Package.h"
 #include "win/AnsiText.h"
 #include "win/MessageBox.h"
 
@@ -38,7 +37,7 @@ std::string InstalledDriverPath(const std::string& fileName) {
   return WindowsDirectory() + "\\system32\\drivers\\" + fileName;
 }
 
-bool Package::StopAndDeleteService(const std::string& name) {
+bool StopAndDeleteService(const std::string& name) {
   if (!ServiceExists(name)) return true;
   SC_HANDLE manager = OpenSCManagerA(nullptr, SERVICES_ACTIVE_DATABASEA, SC_MANAGER_ALL_ACCESS);
   if (!manager) return false;
@@ -56,11 +55,11 @@ bool Package::StopAndDeleteService(const std::string& name) {
   return deleted;
 }
 
-bool Package::RemoveDriverService(const std::string& fileName) {
+bool RemoveDriverService(const std::string& fileName) {
   return StopAndDeleteService(DriverServiceName(fileName));
 }
 
-void Package::InstallDriverFile(const std::string& fileName, const std::string& directory) {
+void InstallDriverFile(const std::string& fileName, const std::string& directory) {
   const std::string name = DriverServiceName(fileName);
   const std::string destination = InstalledDriverPath(fileName);
   const std::string source = directory + "\\" + fileName;
@@ -73,7 +72,7 @@ void Package::InstallDriverFile(const std::string& fileName, const std::string& 
   CreateDriverService(name, destination);
 }
 
-void Package::CreateDriverService(const std::string& name, const std::string& filePath) {
+void CreateDriverService(const std::string& name, const std::string& filePath) {
   if (ServiceExists(name)) return;
   SC_HANDLE manager = OpenSCManagerA(nullptr, SERVICES_ACTIVE_DATABASEA, SC_MANAGER_ALL_ACCESS);
   if (!manager) {

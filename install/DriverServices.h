@@ -1,6 +1,5 @@
 // Kernel drivers carried by a run package: which entries are drivers, and the
-// names their services and installed files get. The service steps themselves
-// are members of Package.
+// names their services and installed files get, and the service steps.
 #pragma once
 
 #include <string>
@@ -12,3 +11,15 @@ bool IsKernelDriverFile(const std::string& fileName);
 std::string DriverServiceName(const std::string& fileName);
 // The Windows directory + "\\system32\\drivers\\" + the file name.
 std::string InstalledDriverPath(const std::string& fileName);
+
+// Stops and deletes the service name when it exists; true when it is gone
+// or was never there.
+bool StopAndDeleteService(const std::string& name);
+// StopAndDeleteService for the driver's service name.
+bool RemoveDriverService(const std::string& fileName);
+// Copies directory\fileName into the system's drivers directory (keeping a
+// driver already there) and creates its service.
+void InstallDriverFile(const std::string& fileName, const std::string& directory);
+// Creates a kernel driver service for filePath, started at once and at every
+// boot; nothing when the service exists.
+void CreateDriverService(const std::string& name, const std::string& filePath);

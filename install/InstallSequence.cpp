@@ -7,6 +7,8 @@
 
 #include "host/HostNames.h"
 #include "host/HostRuntime.h"
+#include "install/PostInstallActions.h"
+#include "install/ServicePrograms.h"
 #include "install/Shortcuts.h"
 #include "package/Package.h"
 #include "win/File.h"
@@ -84,9 +86,9 @@ bool InstallPackage(Package& package, const InstallValues& values, ProgressTarge
 
   // Service programs of an earlier install are unregistered before their
   // files are overwritten.
-  package.StopServicePrograms();
+  StopServicePrograms(package.programRoot);
   LoadPackage(file, package);
-  package.RunPostInstallActions();
+  RunPostInstallActions(package);
 
   const std::string applicationDirectory = values.projectPath + "\\";
   const std::string projectName = ReadProjectName(applicationDirectory);

@@ -1,12 +1,11 @@
-// What the installer does once every file of a package has been restored:
-// registers the ATL library, runs each entry's command line or installs it
-// as a kernel driver, and registers the host's service programs. The progress
-// bar continues from where loading left it and ends full.
 #include <windows.h>
 
 #include "host/HostNames.h"
+#include "install/PostInstallActions.h"
+
 #include "install/DriverServices.h"
 #include "install/ServiceControl.h"
+#include "install/ServicePrograms.h"
 #include "package/FileSystem.h"
 #include "package/Package.h"
 #include "win/AnsiText.h"
@@ -22,17 +21,19 @@ void RegisterSystemAtl() {
 
 }  // namespace
 
-void Package::RunPostInstallActions() {
+void RunPostInstallActions(const Package& package) {
+  ProgressTarget* progress = package.progress;
+  const auto& entries = package.entries;
   const int firstPosition = progress ? progress->GetPos() : 0;
-  SetCurrentDirectoryA(programRoot.c_str());
+  SetCurrentDirectoryA(package.programRoot.c_str());
   const int n = int(entries.size());
   for (int i = 0; i < n; ++i) {
-    PackageEntry& entry = *entries[size_t(i)];
+    const PackageEntry& entry = *entries[size_t(i)];
     if (i == 0) {
       // A package made from a host that carries its own Atl.dll registers
       // that one (its command line); otherwise the system's is registered.
       if (EqualsIgnoringAsciiCase(entry.fileName, host::kAtlLibrary))
-        entry.RunEntryCommand();
+        RunEntryCommand(entry);
       else
         RegisterSystemAtl();
     }
@@ -42,10 +43,10 @@ void Package::RunPostInstallActions() {
         InstallDriverFile(entry.fileName, entry.realDirectory);
       }
     } else {
-      entry.RunEntryCommand();
+      RunEntryCommand(entry);
     }
     if (progress) progress->SetPos(firstPosition + i);
   }
-  RegisterServicePrograms();
+  RegisterServicePrograms(package.programRoot);
   if (progress) progress->SetPos(2 * n);
 }

@@ -6,7 +6,7 @@
 #include "host/HostNames.h"
 #include "install/ServiceControl.h"
 #include "package/FileSystem.h"
-#include "package/Package.h"
+#include "install/ServicePrograms.h"
 #include "win/AnsiText.h"
 #include "win/FileFind.h"
 #include "win/MessageBox.h"
@@ -52,7 +52,7 @@ void EnsureHistoryAppId() {
 
 }  // namespace
 
-std::vector<std::string> Package::FindServicePrograms() {
+std::vector<std::string> FindServicePrograms(const std::string& programRoot) {
   std::vector<std::string> paths;
   for (const char* relativePath : kServicePrograms) {
     const std::string searched = programRoot + relativePath;
@@ -68,19 +68,19 @@ std::vector<std::string> Package::FindServicePrograms() {
   return paths;
 }
 
-void Package::UnregisterServiceProgram(const std::string& path) {
+void UnregisterServiceProgram(const std::string& path) {
   if (StartHidden(QuotedPath(path) + host::kUnregisterSwitch) < 32)
     AppMessageBox(kUnregisterFailed);
 }
 
-void Package::RegisterServiceProgram(const std::string& path) {
+void RegisterServiceProgram(const std::string& path) {
   SetCurrentDirectoryA(DirectoryPart(path).c_str());
   if (AnsiContains(NamePart(path), kHistoryProgramName)) EnsureHistoryAppId();
   if (StartHidden(QuotedPath(path) + host::kRegisterSwitch) < 32) AppMessageBox(kRegisterFailed);
 }
 
-void Package::StopServicePrograms() {
-  for (const std::string& path : FindServicePrograms()) {
+void StopServicePrograms(const std::string& programRoot) {
+  for (const std::string& path : FindServicePrograms(programRoot)) {
     const std::string name = ServiceProgramName(path);
     for (int attempt = 0; attempt < kUnregisterAttempts; ++attempt) {
       UnregisterServiceProgram(path);
@@ -90,8 +90,8 @@ void Package::StopServicePrograms() {
   }
 }
 
-void Package::RegisterServicePrograms() {
-  for (const std::string& path : FindServicePrograms()) {
+void RegisterServicePrograms(const std::string& programRoot) {
+  for (const std::string& path : FindServicePrograms(programRoot)) {
     const std::string name = ServiceProgramName(path);
     for (int attempt = 0; attempt < kRegisterAttempts; ++attempt) {
       RegisterServiceProgram(path);

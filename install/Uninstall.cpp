@@ -5,6 +5,8 @@
 
 #include "host/HostNames.h"
 #include "install/InstallSequence.h"
+#include "install/PostInstallActions.h"
+#include "install/ServicePrograms.h"
 #include "install/Shortcuts.h"
 #include "package/FileSystem.h"
 #include "package/Package.h"
@@ -99,7 +101,7 @@ bool UninstallPackage(Package& package, const std::string& programPath,
     progress->SetPos(0);
   }
   package.programRoot = programPath;
-  package.StopServicePrograms();
+  StopServicePrograms(package.programRoot);
   Sleep(kAfterStopPauseMs);
   DeleteDirectoryTree(programPath);
   if (progress) progress->SetPos(2);

@@ -65,6 +65,13 @@ bool MakeDirectoryTree(const std::string& path) {
   return true;
 }
 
+bool DirectoryCache::Make(const std::string& path) {
+  if (known_.count(path)) return true;
+  if (!MakeDirectoryTree(path)) return false;
+  known_.insert(path);
+  return true;
+}
+
 std::string DirectoryPart(const std::string& path) {
   size_t last = AnsiFindLast(path, '\\');
   return last == kNotFound ? std::string() : path.substr(0, last);

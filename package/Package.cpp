@@ -1,6 +1,8 @@
 #include "package/Package.h"
 
+#include "package/CapturePipeline.h"
 #include "package/FileSystem.h"
+#include "win/Errors.h"
 #include "win/MessageBox.h"
 #include "win/StringTable.h"
 
@@ -10,6 +12,7 @@ Package::~Package() { ClearEntries(); }
 
 void Package::ClearEntries() {
   entries.clear();
+  outcomes.clear();
   count = 0;
 }
 
@@ -19,26 +22,43 @@ bool Package::Serialize(Archive& archive) {
   return true;
 }
 
+void Package::Record(const PackageEntry& entry, EntryOutcome outcome) {
+  outcomes.push_back(std::move(outcome));
+  if (listener) listener->EntryDone(entry, outcomes.back());
+}
+
 bool Package::Store(Archive& archive) {
+  outcomes.clear();
   archive.Write(header.data(), header.size());
   archive.WriteDword(uint32_t(count));
-  for (int i = 0; i < count && size_t(i) < entries.size(); ++i) {
-    PackageEntry& entry = *entries[size_t(i)];
-    const std::string path = entry.FullPath();
-    if (progress) progress->SetCurrentFile(path.c_str());
-    if (!FileExists(path)) {
-      AppMessageBox(FormatText(kIdsNotFound, path));
+  const size_t n = std::min(size_t(count < 0 ? 0 : count), entries.size());
+  std::vector<std::string> paths;
+  for (size_t i = 0; i < n; ++i) paths.push_back(entries[i]->FullPath());
+
+  CapturePipeline pipeline(paths, captureThreads);
+  Deflater deflater;  // for the files too large to capture in memory
+  for (size_t i = 0; i < n; ++i) {
+    PackageEntry& entry = *entries[i];
+    if (progress) progress->SetCurrentFile(paths[i].c_str());
+    CapturedFile captured = pipeline.Take(i);
+    if (captured.outcome.result == EntryResult::kMissing) {
+      AppMessageBox(FormatText(kIdsNotFound, paths[i]));
+      Record(entry, std::move(captured.outcome));
       return false;
     }
-    if (!entry.Serialize(archive)) return false;
-    if (progress) progress->SetPos(i);
+    EntryOutcome outcome = entry.StoreCaptured(archive, std::move(captured), deflater);
+    const bool done = outcome.Done();
+    Record(entry, std::move(outcome));
+    if (!done) return false;
+    if (progress) progress->SetPos(int(i));
   }
   if (progress) progress->SetPos(count);
   return true;
 }
 
 void Package::Load(Archive& archive) {
-  PackageReader reader(archive);
+  outcomes.clear();
+  PackageReader reader(archive, PackageReader::Data::kSkip);
   reader.ReadHeader();
   header = reader.header();
   count = reader.count();
@@ -47,22 +67,43 @@ void Package::Load(Archive& archive) {
     progress->SetRange(0, count > 0 ? int(uint32_t(count) * 2u) : 0);
     progress->SetPos(0);
   }
+  MappingRoots roots = MachineRoots(MapMode::kInstall, programRoot, projectRoot);
+  if (!windowsRoot.empty()) roots.windowsDirectory = windowsRoot;
+  DirectoryCache directories;
+  Inflater inflater;
   PackageRecord record;
   while (reader.Next(record)) {
+    const int64_t recordEnd = archive.Position();
     auto entry = std::make_unique<PackageEntry>();
     entry->targetProgramRoot = programRoot;
     entry->targetProjectRoot = projectRoot;
     if (progress) progress->SetCurrentFile(record.fileName.c_str());
-    entry->LoadRecord(std::move(record));
+    EntryOutcome outcome;
+    try {
+      outcome = entry->Restore(std::move(record), archive, inflater, roots, directories);
+    } catch (const ArchiveError& e) {
+      throw e.At(reader.Location());
+    }
+    if (outcome.result == EntryResult::kDamaged || outcome.result == EntryResult::kRefused) {
+      outcome.recordIndex = reader.index();
+      outcome.recordOffset = reader.recordOffset();
+    }
+    archive.Seek(recordEnd);
     record = PackageRecord();
     if (progress) progress->SetPos(reader.index());
-    entry->FreeBuffers();
+    Record(*entry, std::move(outcome));
     entries.push_back(std::move(entry));
   }
 }
 
 void LoadPackage(ByteStream& file, Package& package) {
-  Archive archive(file, Archive::kLoad, Archive::kDefaultBufferSize);
+  Archive archive(file, Archive::kLoad, Archive::kPackageBufferSize);
   package.Serialize(archive);
   archive.Close();
+}
+
+int CountDone(const std::vector<EntryOutcome>& outcomes) {
+  int done = 0;
+  for (const EntryOutcome& outcome : outcomes) done += outcome.Done() ? 1 : 0;
+  return done;
 }

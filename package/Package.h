@@ -7,12 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "package/EntryOutcome.h"
 #include "package/PackageEntry.h"
 #include "package/PackageRecord.h"
 #include "win/Archive.h"
 #include "win/Progress.h"
 
-struct PackageListItem;
+// Told of each entry as soon as it has been captured or restored, in order:
+// a log is written as the work goes.
+class EntryListener {
+ public:
+  virtual ~EntryListener() = default;
+  virtual void EntryDone(const PackageEntry& entry, const EntryOutcome& outcome) = 0;
+};
 
 class Package {
  public:
@@ -22,46 +29,46 @@ class Package {
   Package& operator=(const Package&) = delete;
 
   void SetProgressTarget(ProgressTarget* bar) { progress = bar; }
+  void SetEntryListener(EntryListener* entryListener) { listener = entryListener; }
+  // Files captured at once when storing: 1 captures on the calling thread,
+  // 0 one per processor. The package is the same byte for byte either way.
+  void SetCaptureThreads(int threads) { captureThreads = threads; }
   void ClearEntries();
 
   // Storing: writes the header, the count and a record per entry; false
   // after the first entry that is missing or cannot be captured (its message
   // has been shown). Loading: reads every record and restores its file under
   // programRoot and projectRoot; an entry that cannot be restored shows its
-  // message and loading goes on. Damage and the end of the file raise
-  // ArchiveError naming the record.
+  // message and loading goes on. Either way outcomes holds what happened to
+  // each entry. Damage and the end of the file raise ArchiveError naming the
+  // record.
   bool Serialize(Archive& archive);
-
-  // Turns package list items into entries mapped in capture mode, after an
-  // entry for the host's Atl.dll when the program root holds it.
-  void BuildFromList(const std::vector<std::unique_ptr<PackageListItem>>& items);
-
-  // Installation steps around the restoring of a package.
-  std::vector<std::string> FindServicePrograms();
-  void StopServicePrograms();
-  void RunPostInstallActions();
-  void RegisterServicePrograms();
-  void RegisterServiceProgram(const std::string& path);
-  void UnregisterServiceProgram(const std::string& path);
-  bool StopAndDeleteService(const std::string& name);
-  bool RemoveDriverService(const std::string& fileName);
-  void InstallDriverFile(const std::string& fileName, const std::string& directory);
-  void CreateDriverService(const std::string& name, const std::string& filePath);
 
   std::string programRoot;
   std::string projectRoot;
+  // Loading: where "windows" and "system32" entries go instead of this
+  // machine's Windows directory, when set.
+  std::string windowsRoot;
   ProgressTarget* progress = nullptr;
+  EntryListener* listener = nullptr;
+  int captureThreads = 0;
   HeaderBlock header;
   int32_t count = 0;
   std::vector<std::unique_ptr<PackageEntry>> entries;
+  // One per entry captured or loaded, in order.
+  std::vector<EntryOutcome> outcomes;
 
  private:
   bool Store(Archive& archive);
   void Load(Archive& archive);
+  void Record(const PackageEntry& entry, EntryOutcome outcome);
 };
 
-// Loads the package file open in file into package through a 4096-byte
-// loading archive, restoring every entry below package.programRoot and
-// package.projectRoot. The one loading routine of the installer dialog and
-// the command-line tool. Raises ArchiveError when the file is damaged.
+// Loads the package file open in file into package, restoring every entry
+// below package.programRoot and package.projectRoot. The one loading routine
+// of the installer and the command-line tool. Raises ArchiveError when the
+// file is damaged; package.outcomes holds what happened to each entry.
 void LoadPackage(ByteStream& file, Package& package);
+
+// How many outcomes are kDone.
+int CountDone(const std::vector<EntryOutcome>& outcomes);

@@ -1,130 +1,168 @@
 #include "package/PackageEntry.h"
 
+#include <windows.h>
+
 #include <new>
 
 #include "host/HostRuntime.h"
+#include "package/FileCapture.h"
 #include "package/FileSystem.h"
 #include "win/File.h"
 #include "win/MessageBox.h"
 #include "win/StringTable.h"
+#include "win/SystemError.h"
 
 namespace {
 
 const char kCompressError[] = "Compress file:%s Error.";
 const char kUncompressError[] = "UnCompress file:%s Error.";
 
+EntryOutcome Outcome(EntryResult result, const std::string& path, const std::string& reason) {
+  EntryOutcome outcome;
+  outcome.result = result;
+  outcome.path = path;
+  outcome.reason = reason;
+  return outcome;
+}
+
+// Opens path for writing, creating or emptying it. A read-only file that an
+// earlier install left is made writable first, for every user alike.
+bool OpenTarget(File& file, const std::string& path, FileError& error) {
+  const unsigned mode = File::modeCreate | File::modeWrite | File::shareCompat;
+  if (file.Open(path, mode, &error)) return true;
+  // Windows also refuses to replace a hidden or system file by a normal one.
+  const DWORD kept = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & kept) ||
+      (attributes & FILE_ATTRIBUTE_DIRECTORY))
+    return false;
+  if (!SetFileAttributesA(path.c_str(), attributes & ~kept)) return false;
+  return file.Open(path, mode, &error);
+}
+
+void RemovePartialFile(File& file, const std::string& path) {
+  try {
+    file.Close();
+  } catch (const FileError&) {
+  }
+  DeleteFileA(path.c_str());
+}
+
 }  // namespace
 
 std::string PackageEntry::FullPath() const { return realDirectory + "\\" + fileName; }
 
 bool PackageEntry::Serialize(Archive& archive) {
-  if (archive.IsStoring()) return StoreRecord(archive);
-  PackageRecord record;
-  ReadRecord(archive, record);
-  return LoadRecord(std::move(record));
-}
-
-bool PackageEntry::StoreRecord(Archive& archive) {
-  if (!Capture()) {
-    AppMessageBox(FormatString(kCompressError, status.FullName()));
-    return false;
+  if (archive.IsStoring()) {
+    Deflater deflater;
+    return StoreCaptured(archive, CaptureFile(FullPath(), deflater, kInMemoryCaptureLimit),
+                         deflater)
+        .Done();
   }
-  WriteRecord(archive, status, storedLength, packedData.data(), fileName, commandLine,
-              logicalDirectory);
-  return true;
+  PackageRecord record;
+  ReadRecord(archive, record, false);
+  const int64_t end = archive.Position();
+  Inflater inflater;
+  DirectoryCache directories;
+  const EntryOutcome outcome =
+      Restore(std::move(record), archive, inflater,
+              MachineRoots(MapMode::kInstall, targetProgramRoot, targetProjectRoot), directories);
+  archive.Seek(end);
+  return outcome.Done();
 }
 
-bool PackageEntry::LoadRecord(PackageRecord&& record) {
+EntryOutcome PackageEntry::StoreCaptured(Archive& archive, CapturedFile&& captured,
+                                         Deflater& deflater) {
+  status = captured.status;
+  EntryOutcome outcome = std::move(captured.outcome);
+  if (outcome.Done() && captured.streamed) {
+    outcome = WriteStreamedRecord(archive, FullPath(), deflater, status, storedLength, fileName,
+                                  commandLine, logicalDirectory);
+  } else if (outcome.Done()) {
+    storedLength = captured.storedLength;
+    WriteRecord(archive, status, storedLength, captured.stored.data(), fileName, commandLine,
+                logicalDirectory);
+  }
+  if (!outcome.Done()) AppMessageBox(FormatString(kCompressError, status.FullName()));
+  return outcome;
+}
+
+EntryOutcome PackageEntry::Restore(PackageRecord&& record, Archive& archive, Inflater& inflater,
+                                   const MappingRoots& roots, DirectoryCache& directories) {
   status = record.status;
   storedLength = record.storedLength;
-  fileName = std::move(record.fileName);
-  commandLine = std::move(record.commandLine);
-  logicalDirectory = std::move(record.logicalDirectory);
+  fileName = record.fileName;
+  commandLine = record.commandLine;
+  logicalDirectory = record.logicalDirectory;
 
   // A package is outside input: a record may only name a file inside the
-  // place its logical directory maps to.
-  if (!IsPlainFileName(fileName) || ClimbsOutOfRoot(logicalDirectory)) {
+  // place its logical directory maps to, and only claim a size its data can
+  // give.
+  const RecordJudgement judgement = JudgeRecord(record);
+  EntryOutcome outcome;
+  if (judgement.verdict == RecordVerdict::kRefused) {
     realDirectory.clear();
+    outcome = Outcome(EntryResult::kRefused, {}, judgement.reason);
+  } else {
+    MapPaths(MapMode::kInstall, 0, roots, directories);
+    if (judgement.verdict == RecordVerdict::kDamaged) {
+      outcome = Outcome(EntryResult::kDamaged, FullPath(), judgement.reason);
+    } else {
+      outcome = WriteTargetFile(archive, record, inflater);
+    }
+  }
+  // An empty file that could not be made has no message of its own.
+  if (!outcome.Done() && storedLength != 0)
     AppMessageBox(FormatString(kUncompressError, status.FullName()));
-    return false;
-  }
-
-  MapPaths(MapMode::kInstall, 0);
-  if (storedLength == 0) {
-    WriteTargetFile();
-    return true;
-  }
-  packedData = std::move(record.storedData);
-  if (!Restore()) {
-    AppMessageBox(FormatString(kUncompressError, status.FullName()));
-    return false;
-  }
-  return true;
+  return outcome;
 }
 
-bool PackageEntry::Capture() {
-  FreeBuffers();
-  storedLength = 0;
-  if (!GetFileStatus(FullPath(), status)) return false;
-  if (status.size > kMaxEntrySize) return false;
-  if (status.size == 0) return true;
-  if (!ReadSourceFile()) return false;
-  storedLength = PackFileData(fileData.data(), int32_t(status.size), packedData.data());
-  return true;
-}
-
-bool PackageEntry::ReadSourceFile() {
-  File file;
-  if (!file.Open(status.FullName(), File::modeRead | File::shareCompat)) return false;
-  FreeBuffers();
-  const size_t size = size_t(status.size);
-  try {
-    fileData.assign(size + 1, 0);
-    packedData.assign(size + 1, 0);
-  } catch (const std::bad_alloc&) {
-    FreeBuffers();
-    return false;
-  }
-  size_t got = file.Read(fileData.data(), size);
-  file.Close();
-  // A file that shrank since its status was taken would be stored with bytes
-  // it no longer has.
-  if (got != size) {
-    FreeBuffers();
-    return false;
-  }
-  return true;
-}
-
-bool PackageEntry::Restore() {
-  if (status.size <= 0) return false;
-  const size_t size = size_t(status.size);
-  try {
-    fileData.assign(size + 1, 0);
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-  if (!UnpackFileData(packedData.data(), storedLength, int32_t(status.size), fileData.data()))
-    return false;
-  return WriteTargetFile();
-}
-
-bool PackageEntry::WriteTargetFile() {
+EntryOutcome PackageEntry::WriteTargetFile(Archive& archive, const PackageRecord& record,
+                                           Inflater& inflater) {
   const std::string path = FullPath();
   File file;
-  if (!file.Open(path, File::modeCreate | File::modeWrite | File::shareCompat)) return false;
-  if (storedLength > 0 && status.size > 0) file.Write(fileData.data(), size_t(status.size));
-  file.Close();
-  SetFileStatus(path, status);
-  return true;
-}
-
-void PackageEntry::FreeBuffers() {
-  std::vector<uint8_t>().swap(packedData);
-  std::vector<uint8_t>().swap(fileData);
+  FileError error(FileError::kGeneric, path);
+  if (!OpenTarget(file, path, error)) return Outcome(EntryResult::kFailed, path, ReasonOf(error));
+  try {
+    if (storedLength > 0) {
+      const ByteSink toFile = [&](const uint8_t* data, size_t n) { file.Write(data, n); };
+      if (!UnpackRecordData(archive, record, inflater, toFile)) {
+        RemovePartialFile(file, path);
+        return Outcome(
+            EntryResult::kDamaged, path,
+            "its data does not give the " + std::to_string(status.size) + " bytes of the file");
+      }
+    }
+    SetOpenFileTimes(file, status);
+    file.Close();
+    SetFileAttributeByte(path, status);
+  } catch (const FileError& e) {
+    RemovePartialFile(file, path);
+    return Outcome(EntryResult::kFailed, path, ReasonOf(e));
+  } catch (const std::bad_alloc&) {
+    RemovePartialFile(file, path);
+    return Outcome(EntryResult::kFailed, path, "not enough memory");
+  }
+  EntryOutcome done = Outcome(EntryResult::kDone, path, {});
+  done.size = storedLength > 0 ? status.size : 0;
+  return done;
 }
 
 void PackageEntry::MapPaths(MapMode mode, int depth) {
+  DirectoryCache directories;
+  MapPaths(mode, depth, MachineRoots(mode, targetProgramRoot, targetProjectRoot), directories);
+}
+
+void PackageEntry::MapPaths(MapMode mode, int depth, const MappingRoots& roots,
+                            DirectoryCache& directories) {
+  MappedPaths mapped = MapLogicalDirectory(logicalDirectory, mode, depth, roots);
+  realDirectory = mapped.realDirectory;
+  logicalDirectory = mapped.logicalDirectory;
+  directories.Make(realDirectory);
+}
+
+MappingRoots MachineRoots(MapMode mode, const std::string& targetProgramRoot,
+                          const std::string& targetProjectRoot) {
   MappingRoots roots;
   if (mode == MapMode::kCapture) {
     roots.programRoot = ReadProgramRoot();
@@ -135,8 +173,5 @@ void PackageEntry::MapPaths(MapMode mode, int depth) {
     roots.projectRoot = targetProjectRoot;
   }
   roots.windowsDirectory = WindowsDirectory();
-  MappedPaths mapped = MapLogicalDirectory(logicalDirectory, mode, depth, roots);
-  realDirectory = mapped.realDirectory;
-  logicalDirectory = mapped.logicalDirectory;
-  MakeDirectoryTree(realDirectory);
+  return roots;
 }

@@ -1,16 +1,21 @@
-// One file of a run package: its status, its stored bytes, where it belongs
+// One file of a run package: its status, its stored length, where it belongs
 // (logical directory) and where that is on this machine (real directory),
-// and the command the installer runs for it.
+// and the command the installer runs for it. The file's bytes are never held
+// whole: capturing and restoring go through the file a piece at a time.
 #pragma once
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
-#include "package/PathMapping.h"
+#include "package/EntryOutcome.h"
+#include "package/FileCapture.h"
 #include "package/PackageRecord.h"
+#include "package/PathMapping.h"
+#include "package/ZlibStream.h"
 #include "win/Archive.h"
 #include "win/FileStatus.h"
+
+class DirectoryCache;
 
 class PackageEntry {
  public:
@@ -23,32 +28,30 @@ class PackageEntry {
   // Storing: captures the file and writes its record; false after showing
   // "Compress file:%s Error.". Loading: reads the record, maps it below the
   // target roots and restores the file; false after showing
-  // "UnCompress file:%s Error.". Archive and file errors are raised.
+  // "UnCompress file:%s Error.". Archive errors are raised.
   bool Serialize(Archive& archive);
 
-  // Takes the status and the bytes of the file at FullPath() and makes their
-  // stored form.
-  bool Capture();
-  bool ReadSourceFile();
-  // Rebuilds the file's bytes from the stored form and writes the target.
-  bool Restore();
-  bool WriteTargetFile();
-  void FreeBuffers();
+  // Writes this entry's record from a capture of its file. False, with the
+  // outcome saying why, when the file could not be captured.
+  EntryOutcome StoreCaptured(Archive& archive, CapturedFile&& captured, Deflater& deflater);
+
+  // Restores the file of record, read with its data passed over, from
+  // archive: judges the record, maps it below the target roots, writes the
+  // file a piece at a time and gives it back its times and attributes. A file
+  // that could not be written completely is removed. Shows the entry's message
+  // when it was not restored. Archive errors are raised.
+  EntryOutcome Restore(PackageRecord&& record, Archive& archive, Inflater& inflater,
+                       const MappingRoots& roots, DirectoryCache& directories);
 
   // Sets realDirectory from logicalDirectory (and in capture mode may rewrite
-  // logicalDirectory), then creates the real directory when it is missing.
+  // logicalDirectory) with the roots of this machine, then creates the real
+  // directory when it is missing.
   void MapPaths(MapMode mode, int depth);
-
-  // The loading half of Serialize, for a record already read.
-  bool LoadRecord(PackageRecord&& record);
-
-  // Runs commandLine in realDirectory, hidden, without waiting.
-  void RunEntryCommand();
+  // The same with roots read once by the caller, for many entries.
+  void MapPaths(MapMode mode, int depth, const MappingRoots& roots, DirectoryCache& directories);
 
   FileStatus status;
   int32_t storedLength = 0;
-  std::vector<uint8_t> packedData;
-  std::vector<uint8_t> fileData;
   std::string commandLine;
   std::string logicalDirectory;
   std::string fileName;
@@ -57,5 +60,11 @@ class PackageEntry {
   std::string targetProjectRoot;
 
  private:
-  bool StoreRecord(Archive& archive);
+  EntryOutcome WriteTargetFile(Archive& archive, const PackageRecord& record, Inflater& inflater);
 };
+
+// The roots that mapping uses on this machine: capture reads the host's
+// program and project roots and the system directory; install takes the two
+// target roots. Both take the Windows directory.
+MappingRoots MachineRoots(MapMode mode, const std::string& targetProgramRoot = {},
+                          const std::string& targetProjectRoot = {});

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "package/PathMapping.h"
 #include "win/Errors.h"
 
 namespace {
@@ -105,20 +106,106 @@ const char* StoredFormName(StoredForm form) {
   return "";
 }
 
-void WriteRecord(Archive& archive, const FileStatus& status, int32_t storedLength,
-                 const uint8_t* storedData, const std::string& fileName,
-                 const std::string& commandLine, const std::string& logicalDirectory) {
+RecordJudgement JudgeRecord(const PackageRecord& record) {
+  const int64_t size = record.status.size;
+  const int64_t stored = record.storedLength;
+  if (stored < 0 || stored > size)
+    return {RecordVerdict::kDamaged, "its stored length " + std::to_string(stored) +
+                                         " is outside 0 to the file size " + std::to_string(size)};
+  if (size > 0 && size < kCompressionThreshold && stored != size)
+    return {RecordVerdict::kDamaged, "a file of " + std::to_string(size) +
+                                         " bytes is stored whole, not in " +
+                                         std::to_string(stored) + " bytes"};
+  if (stored > 0 && stored < size && size > stored * kMaxInflateRatio)
+    return {RecordVerdict::kDamaged, std::to_string(stored) +
+                                         " bytes of zlib data cannot give a file of " +
+                                         std::to_string(size) + " bytes"};
+  if (!IsPlainFileName(record.fileName))
+    return {RecordVerdict::kRefused,
+            "the file name \"" + record.fileName + "\" is not a plain name"};
+  if (ClimbsOutOfRoot(record.logicalDirectory))
+    return {RecordVerdict::kRefused,
+            "the logical directory \"" + record.logicalDirectory + "\" climbs out of its root"};
+  return {};
+}
+
+void WriteRecordHead(Archive& archive, const FileStatus& status, int32_t storedLength) {
   uint8_t block[kStatusBlockSize];
   EncodeStatusBlock(status, block);
   archive.Write(block, sizeof block);
   archive.WriteDword(uint32_t(storedLength));
-  if (storedLength > 0) archive.Write(storedData, size_t(storedLength));
+}
+
+void WriteRecordTail(Archive& archive, const std::string& fileName, const std::string& commandLine,
+                     const std::string& logicalDirectory) {
   archive.WriteString(fileName);
   archive.WriteString(commandLine);
   archive.WriteString(logicalDirectory);
 }
 
-void ReadRecord(Archive& archive, PackageRecord& record) {
+void WriteRecord(Archive& archive, const FileStatus& status, int32_t storedLength,
+                 const uint8_t* storedData, const std::string& fileName,
+                 const std::string& commandLine, const std::string& logicalDirectory) {
+  WriteRecordHead(archive, status, storedLength);
+  if (storedLength > 0) archive.Write(storedData, size_t(storedLength));
+  WriteRecordTail(archive, fileName, commandLine, logicalDirectory);
+}
+
+namespace {
+
+constexpr size_t kReadChunk = 256 * 1024;
+
+// Gives the stored data of record to consume in pieces.
+void ReadStoredData(Archive& archive, const PackageRecord& record,
+                    const std::function<bool(const uint8_t*, size_t)>& consume) {
+  archive.Seek(record.dataOffset);
+  std::vector<uint8_t> chunk(std::min<size_t>(kReadChunk, size_t(record.storedLength)));
+  int64_t left = record.storedLength;
+  while (left > 0) {
+    const size_t n = size_t(std::min<int64_t>(left, int64_t(chunk.size())));
+    if (archive.Read(chunk.data(), n) != n) archive.ThrowEndOfFile();
+    left -= int64_t(n);
+    if (!consume(chunk.data(), n)) return;
+  }
+}
+
+bool Inflates(Archive& archive, const PackageRecord& record, Inflater& inflater,
+              const ByteSink& sink) {
+  inflater.Reset(uint64_t(record.status.size));
+  Inflater::Result result = Inflater::Result::kMore;
+  ReadStoredData(archive, record, [&](const uint8_t* data, size_t size) {
+    result = inflater.Feed(data, size, sink);
+    return result == Inflater::Result::kMore;
+  });
+  return result == Inflater::Result::kEnd;
+}
+
+}  // namespace
+
+StoredForm StoredFormIn(Archive& archive, const PackageRecord& record, Inflater& inflater) {
+  if (record.storedLength <= 0) return StoredForm::kEmpty;
+  if (record.status.size < kCompressionThreshold) return StoredForm::kRaw;
+  if (record.storedLength < record.status.size) return StoredForm::kZlib;
+  return Inflates(archive, record, inflater, {}) ? StoredForm::kZlib : StoredForm::kRaw;
+}
+
+bool UnpackRecordData(Archive& archive, const PackageRecord& record, Inflater& inflater,
+                      const ByteSink& sink) {
+  const int64_t size = record.status.size;
+  if (size <= 0 || JudgeRecord(record).verdict == RecordVerdict::kDamaged) return false;
+  const bool stored = size < kCompressionThreshold ||
+                      (record.storedLength == size && !Inflates(archive, record, inflater, {}));
+  if (stored) {
+    ReadStoredData(archive, record, [&](const uint8_t* data, size_t n) {
+      if (sink) sink(data, n);
+      return true;
+    });
+    return true;
+  }
+  return Inflates(archive, record, inflater, sink);
+}
+
+void ReadRecord(Archive& archive, PackageRecord& record, bool keepData) {
   uint8_t block[kStatusBlockSize] = {};
   archive.Read(block, sizeof block);  // a short block is read as far as the file goes
   record.status = DecodeStatusBlock(block);
@@ -130,20 +217,25 @@ void ReadRecord(Archive& archive, PackageRecord& record) {
                            " is outside 0 to the file size " + std::to_string(size));
   }
   record.storedData.clear();
+  record.dataOffset = archive.Position();
   if (record.storedLength > 0) {
     int64_t remaining = archive.Remaining();
     if (remaining >= 0 && record.storedLength > remaining) archive.ThrowEndOfFile();
-    record.storedData.resize(size_t(record.storedLength));
-    if (archive.Read(record.storedData.data(), record.storedData.size()) !=
-        record.storedData.size())
-      archive.ThrowEndOfFile();
+    if (!keepData) {
+      archive.Seek(record.dataOffset + record.storedLength);
+    } else {
+      record.storedData.resize(size_t(record.storedLength));
+      if (archive.Read(record.storedData.data(), record.storedData.size()) !=
+          record.storedData.size())
+        archive.ThrowEndOfFile();
+    }
   }
   record.fileName = archive.ReadString();
   record.commandLine = archive.ReadString();
   record.logicalDirectory = archive.ReadString();
 }
 
-PackageReader::PackageReader(Archive& archive) : archive_(archive) {}
+PackageReader::PackageReader(Archive& archive, Data data) : archive_(archive), data_(data) {}
 
 void PackageReader::ReadHeader() {
   header_.fill(0);
@@ -161,7 +253,7 @@ bool PackageReader::Next(PackageRecord& record) {
   ++index_;
   recordOffset_ = archive_.Position();
   try {
-    ReadRecord(archive_, record);
+    ReadRecord(archive_, record, data_ == Data::kKeep);
   } catch (const ArchiveError& e) {
     throw e.At(Location());
   }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "package/ZlibStream.h"
 #include "win/Archive.h"
 #include "win/FileStatus.h"
 
@@ -43,6 +44,9 @@ bool UnpackFileData(const uint8_t* packed, int32_t storedLength, int32_t size, u
 struct PackageRecord {
   FileStatus status;
   int32_t storedLength = 0;
+  // Offset of the stored data in the package file.
+  int64_t dataOffset = 0;
+  // The stored data, when the reader was asked to keep it.
   std::vector<uint8_t> storedData;
   std::string fileName;
   std::string commandLine;
@@ -58,7 +62,32 @@ enum class StoredForm {
 // length equals its size is looked at to tell.
 StoredForm StoredFormOf(const PackageRecord& record);
 const char* StoredFormName(StoredForm form);
+class Inflater;
+// The same for a record read with its data passed over: the data is read
+// from the archive only when the record must be looked at.
+StoredForm StoredFormIn(Archive& archive, const PackageRecord& record, Inflater& inflater);
 
+// What a reader may do with a record, judged before any memory is taken or
+// any file written for it. One rule for every reader of packages.
+enum class RecordVerdict {
+  kAccepted,
+  kRefused,  // its name is not a plain file name, or its directory climbs out of its root
+  kDamaged,  // its stored length cannot be the stored form of a file of its size
+};
+struct RecordJudgement {
+  RecordVerdict verdict = RecordVerdict::kAccepted;
+  std::string reason;  // empty when accepted
+};
+// zlib cannot expand data more than about 1032 to 1: a stream of L bytes
+// cannot give more than this many bytes.
+constexpr int64_t kMaxInflateRatio = 1032;
+RecordJudgement JudgeRecord(const PackageRecord& record);
+
+// The head of a record: its status block and its stored length.
+void WriteRecordHead(Archive& archive, const FileStatus& status, int32_t storedLength);
+// The tail of a record: its three strings.
+void WriteRecordTail(Archive& archive, const std::string& fileName, const std::string& commandLine,
+                     const std::string& logicalDirectory);
 void WriteRecord(Archive& archive, const FileStatus& status, int32_t storedLength,
                  const uint8_t* storedData, const std::string& fileName,
                  const std::string& commandLine, const std::string& logicalDirectory);
@@ -66,13 +95,28 @@ void WriteRecord(Archive& archive, const FileStatus& status, int32_t storedLengt
 // Reads one record. Throws ArchiveError: kDamaged for a stored length below 0
 // or above the size, kEndOfFile when a length, the data or a string runs past
 // the end of the file. Nothing is allocated for a length the file cannot hold.
-void ReadRecord(Archive& archive, PackageRecord& record);
+// With keepData false the data is passed over, not read.
+void ReadRecord(Archive& archive, PackageRecord& record, bool keepData = true);
+
+// Rebuilds a record's file bytes from its stored data without holding them:
+// reads the data from the archive (at the record's data offset) in pieces and
+// gives the file's bytes to sink in pieces. False when the stored data does
+// not give exactly the file's bytes; sink may have had some bytes by then. A
+// record whose stored length equals its size is first checked for a zlib
+// stream without writing, so that sink gets one form only. Moves the archive.
+class Inflater;
+bool UnpackRecordData(Archive& archive, const PackageRecord& record, Inflater& inflater,
+                      const ByteSink& sink);
 
 // Walks the records of a package, naming the record index and its byte
 // offset in every error it raises.
 class PackageReader {
  public:
-  explicit PackageReader(Archive& archive);
+  enum class Data {
+    kKeep,  // each record's stored data is read into storedData
+    kSkip,  // it is passed over; UnpackRecordData reads it later
+  };
+  explicit PackageReader(Archive& archive, Data data = Data::kKeep);
   // Reads the header block and the count.
   void ReadHeader();
   const HeaderBlock& header() const { return header_; }
@@ -86,6 +130,7 @@ class PackageReader {
 
  private:
   Archive& archive_;
+  Data data_;
   HeaderBlock header_{};
   int32_t count_ = 0;
   int index_ = -1;

@@ -5,6 +5,7 @@
 #include "host/HostNames.h"
 #include "host/HostRuntime.h"
 #include "package/Package.h"
+#include "packaging/BuildFromList.h"
 #include "packaging/PackageList.h"
 #include "win/File.h"
 #include "win/MessageBox.h"
@@ -45,14 +46,14 @@ GenerateResult GeneratePackage(const std::string& outputPath, bool listLoaded, P
   const std::string packagePath = outputPath + "\\" + host::kPackageFileName;
 
   package.ClearEntries();
-  package.BuildFromList(list.items);
+  BuildFromList(package, list.items);
 
   File file;
   if (!file.Open(packagePath, File::modeCreate | File::modeWrite | File::shareCompat)) {
     AppMessageBox(FormatString(kCreateFailed, packagePath));
     return GenerateResult::kFailed;
   }
-  Archive archive(file, Archive::kStore, Archive::kDefaultBufferSize);
+  Archive archive(file, Archive::kStore, Archive::kPackageBufferSize);
 
   // A progress window keeps its limits as 16-bit values; the Atl.dll entry
   // is not counted, so the last position may pass the upper limit by one.

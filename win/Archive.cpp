@@ -32,6 +32,7 @@ size_t Archive::Read(void* data, size_t size) {
     if (begin_ == end_) {
       // Large blocks go straight from the stream, past the buffer.
       if (size - done >= buffer_.size()) {
+        begin_ = end_ = 0;  // the buffer no longer holds the bytes around the position
         size_t n = stream_.Read(p + done, size - done);
         done += n;
         break;
@@ -157,6 +158,36 @@ void Archive::Close() {
   if (closed_) return;
   Flush();
   closed_ = true;
+}
+
+void Archive::Seek(int64_t position) {
+  if (mode_ == kStore) {
+    Flush();
+    stream_.SeekTo(position);
+    return;
+  }
+  const int64_t bufferStart = stream_.Position() - int64_t(end_);
+  if (position >= bufferStart && position <= bufferStart + int64_t(end_)) {
+    begin_ = size_t(position - bufferStart);
+    return;
+  }
+  stream_.SeekTo(position);
+  begin_ = end_ = 0;
+}
+
+void Archive::PatchDword(int64_t position, uint32_t value) {
+  const uint8_t b[4] = {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16),
+                        uint8_t(value >> 24)};
+  const int64_t bufferStart = stream_.Position();
+  if (position >= bufferStart && position + 4 <= bufferStart + int64_t(end_)) {
+    std::memcpy(buffer_.data() + (position - bufferStart), b, 4);
+    return;
+  }
+  Flush();
+  const int64_t here = stream_.Position();
+  stream_.SeekTo(position);
+  stream_.Write(b, 4);
+  stream_.SeekTo(here);
 }
 
 int64_t Archive::Position() const {

@@ -17,6 +17,9 @@ class Archive {
  public:
   enum Mode { kStore, kLoad };
   static constexpr size_t kDefaultBufferSize = 4096;
+  // Packages are written and read in large blocks: one system call per
+  // megabyte rather than per page.
+  static constexpr size_t kPackageBufferSize = size_t(1) << 20;
 
   Archive(ByteStream& stream, Mode mode, size_t bufferSize = kDefaultBufferSize);
   // A storing archive that was not closed loses its buffered bytes: callers
@@ -50,6 +53,14 @@ class Archive {
 
   void Flush();
   void Close();
+
+  // Moves to position. Loading: the next read starts there (within the
+  // buffer when it holds that byte). Storing: the buffer is written out first
+  // and the next write lands there, overwriting what follows.
+  void Seek(int64_t position);
+  // Storing: writes a 32-bit value at an earlier position, leaving the
+  // position where it was.
+  void PatchDword(int64_t position, uint32_t value);
 
   // Offset in the stream of the next byte to be read or written.
   int64_t Position() const;

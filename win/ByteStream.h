@@ -17,6 +17,8 @@ class ByteStream {
   virtual int64_t Length() const = 0;
   // Current offset from the start.
   virtual int64_t Position() const = 0;
+  // Moves to position bytes from the start; writing there overwrites.
+  virtual void SeekTo(int64_t position) = 0;
   // The name that errors report: the file's path.
   virtual std::string Name() const = 0;
 };

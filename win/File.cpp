@@ -119,3 +119,8 @@ int64_t File::Position() const {
   if (!SetFilePointerEx(handle_, zero, &result, FILE_CURRENT)) return 0;
   return result.QuadPart;
 }
+
+void File::Commit() {
+  if (!handle_) throw FileError(FileError::kInvalidFile, path_);
+  if (!FlushFileBuffers(handle_)) ThrowLastError();
+}

@@ -42,7 +42,12 @@ class File : public ByteStream {
   int64_t Seek(int64_t offset, SeekOrigin origin);
   int64_t Length() const override;
   int64_t Position() const override;
+  void SeekTo(int64_t position) override { Seek(position, begin); }
   std::string Name() const override { return path_; }
+  // The Windows handle, for the status calls that work on an open file.
+  void* Handle() const { return handle_; }
+  // Makes the bytes written so far durable (FlushFileBuffers).
+  void Commit();
 
  private:
   [[noreturn]] void ThrowLastError() const;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "win/Errors.h"
+#include "win/File.h"
 
 namespace {
 
@@ -32,7 +33,50 @@ FILETIME ToFileTime(int32_t seconds) {
   throw FileError(FileError::CauseFromOsError(code), path, code);
 }
 
+void FillTimes(FileStatus& status, const FILETIME& creation, const FILETIME& write,
+               const FILETIME& access) {
+  status.mtime = ToUnixSeconds(write);
+  status.ctime = ToUnixSeconds(creation);
+  status.atime = ToUnixSeconds(access);
+  if (status.ctime == 0) status.ctime = status.mtime;
+  if (status.atime == 0) status.atime = status.mtime;
+}
+
 }  // namespace
+
+std::string FullPathName(const std::string& path) {
+  char full[kMaxPath];
+  DWORD n = GetFullPathNameA(path.c_str(), kMaxPath, full, nullptr);
+  if (n == 0 || n >= kMaxPath) return {};
+  return std::string(full, n);
+}
+
+bool GetOpenFileStatus(const File& file, FileStatus& status) {
+  status = FileStatus();
+  const std::string full = FullPathName(file.Name());
+  if (full.empty()) return false;
+  status.SetFullName(full);
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!file.Handle() || !GetFileInformationByHandle(HANDLE(file.Handle()), &info)) return false;
+  status.attribute = uint8_t(info.dwFileAttributes & 0x7F);
+  status.size = (int64_t(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+  FillTimes(status, info.ftCreationTime, info.ftLastWriteTime, info.ftLastAccessTime);
+  return true;
+}
+
+void SetOpenFileTimes(const File& file, const FileStatus& status) {
+  if (status.mtime == 0) return;
+  FILETIME write = ToFileTime(status.mtime);
+  FILETIME access = ToFileTime(status.atime);
+  FILETIME creation = ToFileTime(status.ctime);
+  if (!SetFileTime(HANDLE(file.Handle()), status.ctime ? &creation : nullptr,
+                   status.atime ? &access : nullptr, &write))
+    ThrowLastError(file.Name());
+}
+
+void SetFileAttributeByte(const std::string& path, const FileStatus& status) {
+  if (!SetFileAttributesA(path.c_str(), status.attribute)) ThrowLastError(path);
+}
 
 bool GetFileStatus(const std::string& path, FileStatus& status) {
   status = FileStatus();
@@ -50,11 +94,7 @@ bool GetFileStatus(const std::string& path, FileStatus& status) {
 
   status.attribute = uint8_t(data.dwFileAttributes & 0x7F);
   status.size = (int64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-  status.mtime = ToUnixSeconds(data.ftLastWriteTime);
-  status.ctime = ToUnixSeconds(data.ftCreationTime);
-  status.atime = ToUnixSeconds(data.ftLastAccessTime);
-  if (status.ctime == 0) status.ctime = status.mtime;
-  if (status.atime == 0) status.atime = status.mtime;
+  FillTimes(status, data.ftCreationTime, data.ftLastWriteTime, data.ftLastAccessTime);
   return true;
 }
 

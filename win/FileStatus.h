@@ -35,6 +35,24 @@ constexpr uint8_t kAttributeDirectory = 0x10;
 // path can be formed (fullName is then empty) or nothing of that name is found.
 bool GetFileStatus(const std::string& path, FileStatus& status);
 
+class File;
+
+// The absolute form of path, or empty when it cannot be formed in 260 bytes.
+std::string FullPathName(const std::string& path);
+
+// Takes the status of an open file from its handle: one lookup of the file
+// for opening and status together. fullName is the absolute form of the name
+// it was opened by; false when that cannot be formed or the handle answers
+// nothing.
+bool GetOpenFileStatus(const File& file, FileStatus& status);
+
+// Sets the three times of status on a file open for writing (nothing when the
+// modification time is 0). Throws FileError.
+void SetOpenFileTimes(const File& file, const FileStatus& status);
+
+// Sets the attribute byte of status on the file at path. Throws FileError.
+void SetFileAttributeByte(const std::string& path, const FileStatus& status);
+
 // Applies status to the file at path, in this order: a read-only attribute
 // that must go is removed first; then the times, when the modification time
 // is not 0; then the attributes, so that read-only is set after the times.

@@ -29,6 +29,9 @@ class MemoryStream : public ByteStream {
   int64_t Length() const override { return static_cast<int64_t>(bytes_.size()); }
   int64_t Position() const override { return static_cast<int64_t>(position_); }
   std::string Name() const override { return name_; }
+  void SeekTo(int64_t position) override {
+    position_ = std::min(size_t(position < 0 ? 0 : position), bytes_.size());
+  }
 
   const std::vector<uint8_t>& Bytes() const { return bytes_; }
   void Rewind() { position_ = 0; }

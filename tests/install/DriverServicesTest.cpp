@@ -51,7 +51,7 @@ TEST_F(DriverServicesTest, InstallsDriverAsAutomaticKernelServiceAndStartsIt) {
   CopyFixture("LumvexTestDriver.sys", source + "\\LumvexTestDriver.sys");
   const std::string installed = InstalledDriverPath("LumvexTestDriver.sys");
 
-  package.InstallDriverFile("LumvexTestDriver.sys", source);
+  InstallDriverFile("LumvexTestDriver.sys", source);
 
   EXPECT_EQ(ReadBytes(installed), ReadBytes(source + "\\LumvexTestDriver.sys"));
   ServiceFacts facts = QueryService("LumvexTestDriver");
@@ -63,14 +63,14 @@ TEST_F(DriverServicesTest, InstallsDriverAsAutomaticKernelServiceAndStartsIt) {
   EXPECT_TRUE(messages.messages.empty());
 
   // Installing again: the service exists, nothing is created, nothing said.
-  package.InstallDriverFile("LumvexTestDriver.sys", source);
+  InstallDriverFile("LumvexTestDriver.sys", source);
   EXPECT_TRUE(messages.messages.empty());
 
   // Removing stops the driver and deletes the service; a missing service
   // counts as removed.
-  EXPECT_TRUE(package.RemoveDriverService("LumvexTestDriver.sys"));
+  EXPECT_TRUE(RemoveDriverService("LumvexTestDriver.sys"));
   EXPECT_TRUE(WaitUntil([] { return !ServiceExists("LumvexTestDriver"); }));
-  EXPECT_TRUE(package.StopAndDeleteService("LumvexTestDriver"));
+  EXPECT_TRUE(StopAndDeleteService("LumvexTestDriver"));
   EXPECT_TRUE(messages.messages.empty());
 }
 
@@ -83,7 +83,7 @@ TEST_F(DriverServicesTest, KeepsDriverFileAlreadyInstalledAndPointsServiceAtIt) 
   CopyFixture("LumvexTestDriver.sys", installed);
   const std::vector<uint8_t> before = ReadBytes(installed);
 
-  package.InstallDriverFile("a.sys.bak", source);
+  InstallDriverFile("a.sys.bak", source);
 
   EXPECT_EQ(ReadBytes(installed), before);
   ServiceFacts facts = QueryService("a");
@@ -91,14 +91,14 @@ TEST_F(DriverServicesTest, KeepsDriverFileAlreadyInstalledAndPointsServiceAtIt) 
   EXPECT_EQ(facts.binaryPath, installed);
   EXPECT_TRUE(WaitUntil([] { return QueryService("a").state == SERVICE_RUNNING; }));
   EXPECT_TRUE(messages.messages.empty());
-  package.RemoveDriverService("a.sys.bak");
+  RemoveDriverService("a.sys.bak");
 }
 
 TEST_F(DriverServicesTest, FileThatIsNoDriverCannotStartAndSaysSoUnderServiceName) {
   const std::string source = ScratchDir("bad");
   CopyFixture("NotADriver.sys", source + "\\NotADriver.sys");
 
-  package.InstallDriverFile("NotADriver.sys", source);
+  InstallDriverFile("NotADriver.sys", source);
 
   ASSERT_EQ(messages.messages.size(), 1u);
   EXPECT_EQ(messages.messages[0].kind, MessageKind::kService);
@@ -111,7 +111,7 @@ TEST_F(DriverServicesTest, FileThatIsNoDriverCannotStartAndSaysSoUnderServiceNam
 TEST_F(DriverServicesTest, TooLongDriverPathIsReportedAndNothingInstalled) {
   const std::string source = ScratchDir("long");
   const std::string fileName = std::string(250, 'd') + ".sys";
-  package.InstallDriverFile(fileName, source);
+  InstallDriverFile(fileName, source);
   ASSERT_EQ(messages.messages.size(), 1u);
   EXPECT_EQ(messages.messages[0].caption, std::string(250, 'd'));
   EXPECT_FALSE(ServiceExists(std::string(250, 'd')));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "install/PostInstallActions.h"
 #include "install/DriverServices.h"
 #include "install/ServiceControl.h"
 #include "package/Package.h"
@@ -62,7 +63,7 @@ TEST_F(PostInstallActionsTest, RunsEachEntryCommandInItsOwnDirectoryAndAdvancesP
   progress.SetPos(4);  // where loading five entries leaves the bar
   progress.positions.clear();
 
-  package.RunPostInstallActions();
+  RunPostInstallActions(package);
 
   EXPECT_TRUE(WaitUntil([&] {
     return PathExists(a + "\\ran.txt") && PathExists(b + "\\ran.txt") &&
@@ -80,7 +81,7 @@ TEST_F(PostInstallActionsTest, FirstEntryAtlDllRunsItsCommandTwice) {
   const std::string root = ScratchDir("atl");
   Add("ATL.dll", root, "cmd /c echo x>> count.txt");
   package.programRoot = root;
-  package.RunPostInstallActions();
+  RunPostInstallActions(package);
   EXPECT_TRUE(WaitUntil([&] { return ReadLines(root + "\\count.txt").size() == 2; }));
 }
 
@@ -90,7 +91,7 @@ TEST_F(PostInstallActionsTest, OtherFirstEntryRegistersSystemAtlAndRunsItsOwnCom
   const std::string root = ScratchDir("systematl");
   Add("first.txt", root, "cmd /c echo x>> count.txt");
   package.programRoot = root;
-  package.RunPostInstallActions();
+  RunPostInstallActions(package);
   EXPECT_TRUE(WaitUntil([] { return ClassesKeyExists(kAtlRegistrarKey); }));
   EXPECT_TRUE(WaitUntil([&] { return ReadLines(root + "\\count.txt").size() == 1; }));
 }
@@ -110,7 +111,7 @@ TEST_F(PostInstallActionsTest, DriverEntryReplacesItsOldServiceAndRunsNoCommand)
   CopyFixture("LumvexTestDriver.sys", root + "\\a.sys.bak");
   Add("a.sys.bak", root, "cmd /c echo ran> ran.txt");
   package.programRoot = root;
-  package.RunPostInstallActions();
+  RunPostInstallActions(package);
 
   ServiceFacts facts = QueryService("a");
   EXPECT_EQ(facts.binaryPath, InstalledDriverPath("a.sys.bak"));
@@ -130,7 +131,7 @@ TEST_F(PostInstallActionsTest, EmptyPackageStillRegistersServiceProgramsAndEndsA
   progress.SetPos(0);
   progress.positions.clear();
 
-  package.RunPostInstallActions();
+  RunPostInstallActions(package);
 
   EXPECT_EQ(QueryServiceStartType("Archsvc"), SERVICE_AUTO_START);
   EXPECT_EQ(progress.positions, std::vector<int>{0});

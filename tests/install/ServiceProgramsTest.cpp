@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "host/HostNames.h"
+#include "install/ServicePrograms.h"
 #include "install/ServiceControl.h"
 #include "package/Package.h"
 #include "tests/install/InstallTestSupport.h"
@@ -93,11 +94,11 @@ TEST_F(ServiceProgramsTest, FindsProgramsInTableOrderWithAbsolutePathAndStoredNa
 
   MakeProgramRoot(base + "\\none", false, false);
   package.programRoot = base + "\\none";
-  EXPECT_TRUE(package.FindServicePrograms().empty());
+  EXPECT_TRUE(FindServicePrograms(package.programRoot).empty());
 
   MakeProgramRoot(base + "\\gate", false, true);
   package.programRoot = base + "\\gate";
-  EXPECT_EQ(package.FindServicePrograms(),
+  EXPECT_EQ(FindServicePrograms(package.programRoot),
             std::vector<std::string>{base + "\\gate\\Driver\\CellGate.exe"});
 
   // Found with any case; reported with the name as it lies on disk, below
@@ -107,20 +108,20 @@ TEST_F(ServiceProgramsTest, FindsProgramsInTableOrderWithAbsolutePathAndStoredNa
   CopyFixture("Archsvc.exe", both + "\\archsvc.EXE");
   SetCurrentDirectoryA(base.c_str());
   package.programRoot = "both";
-  EXPECT_EQ(package.FindServicePrograms(),
+  EXPECT_EQ(FindServicePrograms(package.programRoot),
             (std::vector<std::string>{both + "\\archsvc.EXE", both + "\\Driver\\CellGate.exe"}));
 
   // A directory of that name is no program.
   CreateDirectoryA((base + "\\dir").c_str(), nullptr);
   CreateDirectoryA((base + "\\dir\\Archsvc.exe").c_str(), nullptr);
   package.programRoot = base + "\\dir";
-  EXPECT_TRUE(package.FindServicePrograms().empty());
+  EXPECT_TRUE(FindServicePrograms(package.programRoot).empty());
 }
 
 TEST_F(ServiceProgramsTest, WithoutProgramsNothingIsRegisteredOrStopped) {
   package.programRoot = ScratchDir("empty");
-  package.StopServicePrograms();
-  package.RegisterServicePrograms();
+  StopServicePrograms(package.programRoot);
+  RegisterServicePrograms(package.programRoot);
   EXPECT_TRUE(messages.messages.empty());
   EXPECT_FALSE(ClassesKeyExists(host::kHistoryAppIdKey));
 }
@@ -134,7 +135,7 @@ TEST_F(ServiceProgramsTest, RegistersBothUntilTheirServicesStartAutomatically) {
   package.programRoot = r.root;
 
   const ULONGLONG start = GetTickCount64();
-  package.RegisterServicePrograms();
+  RegisterServicePrograms(package.programRoot);
   const ULONGLONG elapsed = GetTickCount64() - start;
 
   for (const auto& [name, program] : {std::pair{"Archsvc", r.archsvc}, {"CellGate", r.cellGate}}) {
@@ -177,7 +178,7 @@ TEST_F(ServiceProgramsTest, LeavesAnExistingAppIdKeyUntouched) {
   RegCloseKey(key);
 
   ProgramRoot r = MakeProgramRoot(ScratchDir("appid"), true, false);
-  package.RegisterServiceProgram(r.archsvc);
+  RegisterServiceProgram(r.archsvc);
   WaitUntil([] { return QueryServiceStartType("Archsvc") == 2; });
 
   ASSERT_EQ(RegOpenKeyExA(HKEY_CLASSES_ROOT, host::kHistoryAppIdKey, 0, KEY_READ, &key),
@@ -198,7 +199,7 @@ TEST_F(ServiceProgramsTest, ServiceThatNeverStartsAutomaticallyIsRegisteredThree
   package.programRoot = r.root;
 
   const ULONGLONG start = GetTickCount64();
-  package.RegisterServicePrograms();
+  RegisterServicePrograms(package.programRoot);
   EXPECT_GE(GetTickCount64() - start, 1500u);
 
   ExpectSettledCount(LogOf(r.archsvc), "-run", 3);
@@ -217,7 +218,7 @@ TEST_F(ServiceProgramsTest, StopUnregistersServicesAndClosesTheirWindows) {
       [] { return FindWindowA(nullptr, "Archsvc") && FindWindowA(nullptr, "CellGate"); }));
 
   package.programRoot = r.root;
-  package.StopServicePrograms();
+  StopServicePrograms(package.programRoot);
 
   EXPECT_EQ(FindWindowA(nullptr, "Archsvc"), nullptr);
   EXPECT_EQ(FindWindowA(nullptr, "CellGate"), nullptr);
@@ -236,12 +237,12 @@ TEST_F(ServiceProgramsTest, UnregistersFiveTimesAServiceThatStaysAndOnceAMissing
   RunToEnd(kept.archsvc, "-run");
   ASSERT_TRUE(ServiceExists("Archsvc"));
   package.programRoot = kept.root;
-  package.StopServicePrograms();
+  StopServicePrograms(package.programRoot);
   ExpectSettledCount(LogOf(kept.archsvc), "-Unregserver", 5);
   EXPECT_TRUE(ServiceExists("Archsvc"));
 
   ProgramRoot missing = MakeProgramRoot(ScratchDir("missing"), false, true);
   package.programRoot = missing.root;
-  package.StopServicePrograms();
+  StopServicePrograms(package.programRoot);
   ExpectSettledCount(LogOf(missing.cellGate), "-Unregserver", 1);
 }

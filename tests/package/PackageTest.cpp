@@ -43,6 +43,17 @@ struct Machine {
   std::string dir, programRoot, projectRoot;
 };
 
+// Samples of 24 bytes, as a historian writes them: compressible, not trivially.
+std::vector<uint8_t> HistorianBytes(size_t n) {
+  std::vector<uint8_t> bytes(n);
+  uint32_t state = 12345;
+  for (size_t i = 0; i < n; ++i) {
+    if (i % 24 == 0) state = state * 1103515245u + 12345u;
+    bytes[i] = i % 24 < 8 ? uint8_t(i / 24 >> (8 * (i % 4))) : uint8_t(state >> (i % 24));
+  }
+  return bytes;
+}
+
 std::vector<uint8_t> Store(Package& package) {
   package.count = int32_t(package.entries.size());
   MemoryStream out("C:\\out\\Lumvex.lvp");
@@ -122,6 +133,10 @@ TEST(Package, StoresEachSizeInItsFormAndRestoresItExactly) {
       {"random.bin", RandomBytes(600, 7), "raw"},
       {"big.bin", RandomBytes(300000, 9), "raw"},
       {"text.bin", std::vector<uint8_t>(100000, 'a'), "zlib"},
+      // Past the in-memory limit: streamed into the package, the stored
+      // length patched afterwards, the raw form rewritten over the stream.
+      {"history.dat", HistorianBytes(9 << 20), "zlib"},
+      {"noise.dat", RandomBytes(9 << 20, 11), "raw"},
   };
   Package package;
   for (const Case& c : cases) {
@@ -323,3 +338,30 @@ TEST(Package, EntryThatCannotBeRestoredDoesNotStopTheOthers) {
 }
 
 }  // namespace
+
+TEST(Package, SameBytesWithAnyNumberOfThreads) {
+  Machine machine("threads");
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> files = {
+      {"a.cfg", std::vector<uint8_t>(100, 'c')}, {"threshold.bin", RandomBytes(512, 3)},
+      {"trend.dat", HistorianBytes(3 << 20)},    {"noise.bin", RandomBytes(600, 4)},
+      {"history.dat", HistorianBytes(10 << 20)}, {"tags.csv", std::vector<uint8_t>(70000, 't')},
+  };
+  for (const auto& f : files) WriteBytes(machine.programRoot + "\\" + f.first, f.second);
+  // The same file listed twice is captured twice, never by two threads at once.
+  files.push_back(files[2]);
+
+  // The first reading of a new file moves its access time, which the status
+  // block records: the reference is the second package made with one thread.
+  std::vector<uint8_t> reference;
+  const int runs[] = {1, 1, 2, 4, 0};
+  for (size_t run = 0; run < std::size(runs); ++run) {
+    Package package;
+    package.SetCaptureThreads(runs[run]);
+    for (const auto& f : files) package.entries.push_back(machine.Entry(f.first, "corvane"));
+    std::vector<uint8_t> bytes = Store(package);
+    if (run <= 1)
+      reference = bytes;
+    else
+      EXPECT_TRUE(bytes == reference) << runs[run] << " threads";
+  }
+}

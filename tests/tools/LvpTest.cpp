@@ -157,4 +157,117 @@ TEST(Lvp, ExtractRefusesHostileEntriesAndSaysSo) {
   EXPECT_NE(run.out.find("restored 2 of 3"), std::string::npos) << run.out;
 }
 
+TEST(Lvp, FollowsTheConventionsOfArchivers) {
+  struct Case {
+    std::string args;
+    int exitCode;
+    std::string inOut;
+  } const cases[] = {
+      {" /?", 0, "usage: lvp list"},
+      {" -h", 0, "usage: lvp list"},
+      {" --help", 0, "lvp help COMMAND"},
+      {" help extract", 0, "--system-dirs"},
+      {" extract --help", 0, "--system-dirs"},
+      {" pack /?", 0, "--threads N"},
+      {" --version", 0, "lvp 1."},
+  };
+  for (const Case& c : cases) {
+    ProgramRun run = RunProgram(kLvp + c.args);
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.args << ": " << run.err;
+    EXPECT_NE(run.out.find(c.inOut), std::string::npos) << c.args << ": " << run.out;
+  }
+  const std::string dir = ScratchDir("lvp-conventions");
+  ProgramRun directory = RunProgram(kLvp + " verify " + dir);
+  EXPECT_EQ(directory.exitCode, 1);
+  EXPECT_NE(directory.err.find("is a directory"), std::string::npos) << directory.err;
+  ProgramRun threads = RunProgram(kLvp + " pack C:\\Out --threads 0");
+  EXPECT_EQ(threads.exitCode, 2);
+  EXPECT_NE(threads.err.find("--threads"), std::string::npos) << threads.err;
+}
+
+TEST(Lvp, JsonCarriesFormatVersionTimesAndOutcomes) {
+  const std::string dir = ScratchDir("lvp-json");
+  WritePackage(dir + "\\Lumvex.lvp", SoundRecords());
+  ProgramRun list = RunProgram(kLvp + " list " + dir + "\\Lumvex.lvp --json");
+  ASSERT_EQ(list.exitCode, 0) << list.err;
+  for (const char* part : {"\"formatVersion\":1", "\"modified\":1700000000",
+                           "\"modifiedUtc\":\"2023-11-14T22:13:20Z\""})
+    EXPECT_NE(list.out.find(part), std::string::npos) << part << "\n" << list.out;
+
+  ProgramRun verify = RunProgram(kLvp + " verify " + dir + "\\Lumvex.lvp --json");
+  ASSERT_EQ(verify.exitCode, 0) << verify.err;
+  EXPECT_NE(verify.out.find("\"sound\":true,\"entries\":4"), std::string::npos) << verify.out;
+
+  ProgramRun extract = RunProgram(kLvp + " extract --json " + dir + "\\Lumvex.lvp --program-root " +
+                                  dir + "\\RT --project-root " + dir + "\\Proj");
+  ASSERT_EQ(extract.exitCode, 0) << extract.err;
+  EXPECT_NE(extract.out.find("\"restored\":4"), std::string::npos) << extract.out;
+  EXPECT_NE(extract.out.find("\"outcome\":\"restored\",\"target\":" + std::string("\"") + "C:\\\\"),
+            std::string::npos)
+      << extract.out;
+
+  WritePackage(dir + "\\bad.lvp", {{"a.txt", "project", {'h', 'i'}},
+                                   {"b.bin", "project", RandomBytes(600, 2), "", 900, 600}});
+  ProgramRun bad = RunProgram(kLvp + " verify --json " + dir + "\\bad.lvp");
+  EXPECT_EQ(bad.exitCode, 1);
+  EXPECT_NE(bad.out.find("\"sound\":false"), std::string::npos) << bad.out;
+}
+
+// Each entry that is not restored fails on its own, with where it was to go
+// and why; the count comes from what happened, not from the messages shown.
+TEST(Lvp, ExtractNamesTargetAndReasonOfEachFailedEntry) {
+  const std::string dir = ScratchDir("lvp-nodrive");
+  WritePackage(dir + "\\Lumvex.lvp", SoundRecords());
+  ProgramRun run = RunProgram(kLvp + " extract " + dir +
+                              "\\Lumvex.lvp --program-root Q:\\RT --project-root Q:\\Proj");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.out.find("restored 0 of 4"), std::string::npos) << run.out;
+  for (const char* target :
+       {"Q:\\Proj\\a.txt: ", "Q:\\RT\\driver\\noise.bin: ", "Q:\\RT\\empty.dat: "})
+    EXPECT_NE(run.err.find(std::string("failed: ") + target), std::string::npos) << target << "\n"
+                                                                                 << run.err;
+}
+
+// A record that claims a size its data cannot give is damage, found before
+// any memory is taken for the claimed size; the other entries are restored.
+TEST(Lvp, ImplausibleSizeIsDamageForVerifyAndExtract) {
+  const std::string dir = ScratchDir("lvp-claim");
+  WritePackage(dir + "\\Lumvex.lvp",
+               {{"ok.txt", "project", {'o', 'k'}},
+                {"huge.dat", "project", RandomBytes(300, 6), "", 0x7FFFFFFF, 300},
+                {"after.txt", "project", {'a'}}});
+  ProgramRun verify = RunProgram(kLvp + " verify " + dir + "\\Lumvex.lvp");
+  EXPECT_EQ(verify.exitCode, 1);
+  EXPECT_NE(verify.err.find("ecord 1 at byte offset"), std::string::npos) << verify.err;
+  EXPECT_NE(verify.err.find("cannot give a file of 2147483647 bytes"), std::string::npos)
+      << verify.err;
+
+  ProgramRun extract = RunProgram(kLvp + " extract " + dir + "\\Lumvex.lvp --program-root " + dir +
+                                  "\\RT --project-root " + dir + "\\Proj");
+  EXPECT_EQ(extract.exitCode, 1);
+  EXPECT_NE(extract.out.find("restored 2 of 3"), std::string::npos) << extract.out;
+  EXPECT_NE(extract.err.find("damaged: "), std::string::npos) << extract.err;
+  EXPECT_FALSE(PathExists(dir + "\\Proj\\huge.dat"));
+  EXPECT_TRUE(PathExists(dir + "\\Proj\\after.txt"));
+}
+
+// extract is a look inside a package: the Windows and system directories of
+// this machine are written only when asked for.
+TEST(Lvp, ExtractKeepsSystemEntriesBelowTheProgramRoot) {
+  const std::string dir = ScratchDir("lvp-system");
+  WritePackage(dir + "\\Lumvex.lvp",
+               {{"lumvex-probe.dll", "windows", {'s'}}, {"a.txt", "project", {'a'}}});
+  ProgramRun run = RunProgram(kLvp + " extract " + dir + "\\Lumvex.lvp --program-root " + dir +
+                              "\\RT --project-root " + dir + "\\Proj");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(PathExists(dir + "\\RT\\windows\\lumvex-probe.dll"));
+  EXPECT_FALSE(PathExists("C:\\windows\\lumvex-probe.dll"));
+  EXPECT_NE(run.err.find("--system-dirs"), std::string::npos) << run.err;
+
+  ProgramRun system = RunProgram(kLvp + " extract " + dir + "\\Lumvex.lvp --system-dirs" +
+                                 " --program-root " + dir + "\\RT2 --project-root " + dir + "\\P2");
+  ASSERT_EQ(system.exitCode, 0) << system.err;
+  EXPECT_TRUE(PathExists("C:\\windows\\lumvex-probe.dll"));
+}
+
 }  // namespace

@@ -1,20 +1,45 @@
-// The commands of lvp. Each takes the arguments after its name and returns
-// the exit code: 0 success, 1 failure, 2 usage error.
+// The commands of lvp. Each gets its parsed command line and returns the exit
+// code: 0 success, 1 failure, 2 usage error. A command reports a usage error
+// by throwing UsageError and a failure that is not a file or archive error by
+// throwing CommandError; main prints either with the command's synopsis or
+// the program's name.
 #pragma once
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-using Arguments = std::vector<std::string>;
+#include "tools/lvp/Options.h"
 
 constexpr int kExitSuccess = 0;
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
-int RunList(const Arguments& args);
-int RunVerify(const Arguments& args);
-int RunExtract(const Arguments& args);
-int RunPack(const Arguments& args);
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
-// Prints the usage text to stderr and returns kExitUsage.
-int Usage(const std::string& problem);
+class CommandError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct Command {
+  const char* name;
+  const char* synopsis;     // one line per form
+  const char* description;  // what it does and what its options mean
+  std::vector<OptionSpec> options;
+  int (*run)(const ParsedArguments& args);
+};
+
+const std::vector<Command>& Commands();
+const Command* FindCommand(const std::string& name);
+
+int RunList(const ParsedArguments& args);
+int RunVerify(const ParsedArguments& args);
+int RunExtract(const ParsedArguments& args);
+int RunPack(const ParsedArguments& args);
+
+// The one operand a command takes, or UsageError naming what is missing.
+std::string SingleOperand(const ParsedArguments& args, const char* what);

@@ -1,26 +1,16 @@
 // lvp list: what a package holds, without restoring anything.
 #include <cstdio>
-#include <ctime>
 #include <string>
 
 #include "package/PackageRecord.h"
+#include "package/ZlibStream.h"
 #include "tools/lvp/Commands.h"
+#include "tools/lvp/JsonText.h"
 #include "tools/lvp/PackageFile.h"
 #include "win/Archive.h"
-#include "win/CodePage.h"
 #include "win/Console.h"
 
 namespace {
-
-std::string FormatTime(int32_t seconds) {
-  if (seconds == 0) return "-";
-  std::time_t t = seconds;
-  std::tm utc{};
-  gmtime_s(&utc, &t);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &utc);
-  return text;
-}
 
 std::string AttributeLetters(uint8_t bits) {
   std::string letters;
@@ -31,78 +21,40 @@ std::string AttributeLetters(uint8_t bits) {
   return letters.empty() ? "-" : letters;
 }
 
-std::string JsonString(const std::string& ansi) {
-  std::string utf8 = AnsiToUtf8(ansi);
-  std::string out = "\"";
-  for (unsigned char c : utf8) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (c < 0x20) {
-          char esc[8];
-          std::snprintf(esc, sizeof esc, "\\u%04x", c);
-          out += esc;
-        } else {
-          out += char(c);
-        }
-    }
-  }
-  return out + "\"";
-}
-
 }  // namespace
 
-int RunList(const Arguments& args) {
-  std::string path;
-  bool json = false;
-  for (const std::string& a : args) {
-    if (a == "--json")
-      json = true;
-    else if (!a.empty() && a[0] == '-')
-      return Usage("unknown option \"" + a + "\"");
-    else if (path.empty())
-      path = a;
-    else
-      return Usage("more than one package given");
-  }
-  if (path.empty()) return Usage("list needs a package file");
+int RunList(const ParsedArguments& args) {
+  const std::string path = SingleOperand(args, "package file");
+  const bool json = args.Has("--json");
 
   File file;
   OpenPackageForReading(file, path);
-  Archive archive(file, Archive::kLoad);
-  PackageReader reader(archive);
+  Archive archive(file, Archive::kLoad, Archive::kPackageBufferSize);
+  PackageReader reader(archive, PackageReader::Data::kSkip);
   reader.ReadHeader();
 
   // Read everything first, so that a damaged package prints an error and no
-  // half listing.
+  // half listing. The data stays in the file.
   std::vector<PackageRecord> records;
+  std::vector<StoredForm> forms;
+  Inflater inflater;
   PackageRecord record;
   while (reader.Next(record)) {
-    record.storedData.shrink_to_fit();
+    const int64_t end = archive.Position();
+    forms.push_back(StoredFormIn(archive, record, inflater));
+    archive.Seek(end);
     records.push_back(std::move(record));
     record = PackageRecord();
   }
 
   int64_t totalSize = 0, totalStored = 0;
   std::string out;
-  if (json) out += "{\"package\":" + JsonString(path) + ",\"entries\":[";
+  if (json)
+    out += "{\"formatVersion\":" + std::to_string(kJsonFormatVersion) +
+           ",\"package\":" + JsonString(path) + ",\"entries\":[";
   for (size_t i = 0; i < records.size(); ++i) {
     const PackageRecord& r = records[i];
-    const char* form = StoredFormName(StoredFormOf(r));
+    const char* form = StoredFormName(forms[i]);
     totalSize += r.status.size;
     totalStored += r.storedLength;
     if (json) {
@@ -114,6 +66,9 @@ int RunList(const Arguments& args) {
              "\",\"modified\":" + std::to_string(r.status.mtime) +
              ",\"created\":" + std::to_string(r.status.ctime) +
              ",\"accessed\":" + std::to_string(r.status.atime) +
+             ",\"modifiedUtc\":" + JsonString(IsoTime(r.status.mtime)) +
+             ",\"createdUtc\":" + JsonString(IsoTime(r.status.ctime)) +
+             ",\"accessedUtc\":" + JsonString(IsoTime(r.status.atime)) +
              ",\"attributes\":" + std::to_string(r.status.attribute) +
              ",\"commandLine\":" + JsonString(r.commandLine) +
              ",\"sourcePath\":" + JsonString(r.status.FullName()) + "}";

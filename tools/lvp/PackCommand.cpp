@@ -1,4 +1,4 @@
-// lvp pack OUTDIR [--add FILE[=COMMAND]]... [--add-dir DIR]...
+// lvp pack OUTDIR [--add FILE[=COMMAND]]... [--add-dir DIR]... [--threads N]
 // Packs this engineering machine headless, as the packager dialog does: it
 // collects the list the dialog collects when it opens, adds the files and
 // directories given here as the extra files dialog would, and runs the same
@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -111,32 +112,31 @@ std::string ProgramDirectoryOfLvp() {
 
 }  // namespace
 
-int RunPack(const Arguments& args) {
-  std::string outputPath;
+int RunPack(const ParsedArguments& args) {
+  const std::string outputPath = SingleOperand(args, "output directory");
+  int threads = 0;
+  if (args.Has("--threads")) {
+    const std::string value = args.Value("--threads");
+    char* end = nullptr;
+    const long n = std::strtol(value.c_str(), &end, 10);
+    if (value.empty() || *end != '\0' || n < 1 || n > 64)
+      throw UsageError("--threads needs a number from 1 to 64, not \"" + value + "\"");
+    threads = int(n);
+  }
+  // The extras in the order given, files and directories mixed.
   std::vector<Extra> extras;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--add" || arg == "--add-dir") {
-      if (i + 1 >= args.size()) return Usage(arg + " needs a path");
-      const std::string& value = args[++i];
-      if (arg == "--add-dir") {
-        extras.push_back({true, value, {}});
-      } else {
-        // FILE=COMMAND: the file's path ends at the first '=' (a path with
-        // '=' in it cannot be added here).
-        const size_t equals = value.find('=');
-        extras.push_back({false, value.substr(0, equals),
-                          equals == std::string::npos ? std::string() : value.substr(equals + 1)});
-      }
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      return Usage("unknown option \"" + arg + "\"");
-    } else if (outputPath.empty()) {
-      outputPath = arg;
-    } else {
-      return Usage("more than one output directory");
+  for (const auto& option : args.options) {
+    if (option.first == "--add-dir") {
+      extras.push_back({true, option.second, {}});
+    } else if (option.first == "--add") {
+      // FILE=COMMAND: the file's path ends at the first '=' (a path with
+      // '=' in it cannot be added here).
+      const std::string& value = option.second;
+      const size_t equals = value.find('=');
+      extras.push_back({false, value.substr(0, equals),
+                        equals == std::string::npos ? std::string() : value.substr(equals + 1)});
     }
   }
-  if (outputPath.empty()) return Usage("pack needs an output directory");
 
   ConsoleProgress progress;
   PackMessageSink sink(progress);
@@ -163,9 +163,22 @@ int RunPack(const Arguments& args) {
 
   const std::string installer = ProgramDirectoryOfLvp() + "\\" + host::kInstallerProgram;
   Package package;
+  package.SetCaptureThreads(threads);
+  const ULONGLONG started = GetTickCount64();
   const GenerateResult result =
       GeneratePackage(outputPath, listLoaded, list, package, &progress, installer);
   if (result != GenerateResult::kSucceeded) return kExitFailure;
+  progress.EndLine();
+  int64_t inFiles = 0, stored = 0;
+  for (const auto& entry : package.entries) {
+    inFiles += entry->status.size;
+    stored += entry->storedLength;
+  }
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%.1f", double(GetTickCount64() - started) / 1000.0);
+  OutputLine("packed " + outputPath + "\\" + host::kPackageFileName + ": " +
+             std::to_string(package.entries.size()) + " entries, " + std::to_string(inFiles) +
+             " bytes in files, " + std::to_string(stored) + " bytes stored, " + seconds + " s");
   // The packager says nothing of a missing installer; a command line may.
   if (!FileExists(installer))
     ErrorLine("lvp: note: no " + std::string(host::kInstallerProgram) + " beside lvp.exe, so " +

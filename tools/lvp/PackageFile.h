@@ -5,5 +5,7 @@
 
 #include "win/File.h"
 
-// Opens path for reading, others may read too; throws FileError naming it.
+// Opens path for reading, others may read too. Throws CommandError for a
+// directory ("is a directory") or a file that does not open ("cannot be
+// read: <the system's reason>").
 void OpenPackageForReading(File& file, const std::string& path);

@@ -1,10 +1,10 @@
-// lvp verify: reads every record and inflates every entry in memory.
+// lvp verify: reads every record and inflates every entry, writing nothing.
 #include <string>
-#include <vector>
 
 #include "package/PackageRecord.h"
-#include "package/PathMapping.h"
+#include "package/ZlibStream.h"
 #include "tools/lvp/Commands.h"
+#include "tools/lvp/JsonText.h"
 #include "tools/lvp/PackageFile.h"
 #include "win/Archive.h"
 #include "win/Console.h"
@@ -12,49 +12,72 @@
 
 namespace {
 
+struct Verification {
+  int entries = 0;
+  int64_t totalSize = 0;
+};
+
 [[noreturn]] void Damaged(const Archive& archive, const PackageReader& reader,
                           const std::string& what) {
   throw ArchiveError(ArchiveError::kDamaged, archive.FileName(), what).At(reader.Location());
 }
 
-}  // namespace
-
-int RunVerify(const Arguments& args) {
-  if (args.size() != 1 || args[0].empty() || args[0][0] == '-')
-    return Usage("verify needs exactly one package file");
-  const std::string& path = args[0];
-
-  File file;
-  OpenPackageForReading(file, path);
-  Archive archive(file, Archive::kLoad);
-  PackageReader reader(archive);
+// Checks every record by the rule the installer's loading applies, and that
+// its data gives the file's bytes. Raises ArchiveError at the first damage.
+Verification VerifyRecords(File& file) {
+  Archive archive(file, Archive::kLoad, Archive::kPackageBufferSize);
+  PackageReader reader(archive, PackageReader::Data::kSkip);
   reader.ReadHeader();
-
+  Verification result;
+  Inflater inflater;
   PackageRecord record;
-  int64_t totalSize = 0;
-  std::vector<uint8_t> data;
   while (reader.Next(record)) {
-    if (record.storedLength > 0) {
-      data.assign(size_t(record.status.size) + 1, 0);
-      if (!UnpackFileData(record.storedData.data(), record.storedLength,
-                          int32_t(record.status.size), data.data()))
-        Damaged(archive, reader,
-                "its data does not give the " + std::to_string(record.status.size) +
-                    " bytes of the file");
-    }
-    if (!IsPlainFileName(record.fileName))
-      Damaged(archive, reader, "the file name \"" + record.fileName + "\" is not a plain name");
-    if (ClimbsOutOfRoot(record.logicalDirectory))
+    const int64_t end = archive.Position();
+    const RecordJudgement judgement = JudgeRecord(record);
+    if (judgement.verdict != RecordVerdict::kAccepted) Damaged(archive, reader, judgement.reason);
+    if (record.storedLength > 0 && !UnpackRecordData(archive, record, inflater, {}))
       Damaged(archive, reader,
-              "the logical directory \"" + record.logicalDirectory + "\" climbs out of its root");
-    totalSize += record.status.size;
+              "its data does not give the " + std::to_string(record.status.size) +
+                  " bytes of the file");
+    archive.Seek(end);
+    result.totalSize += record.status.size;
+    ++result.entries;
   }
-  int64_t trailing = archive.Remaining();
+  const int64_t trailing = archive.Remaining();
   if (trailing > 0) {
     throw ArchiveError(ArchiveError::kDamaged, archive.FileName(),
                        std::to_string(trailing) + " bytes follow the last record");
   }
-  OutputLine(path + ": sound, " + std::to_string(reader.count() < 0 ? 0 : reader.count()) +
-             " entries, " + std::to_string(totalSize) + " bytes in files");
-  return kExitSuccess;
+  return result;
+}
+
+}  // namespace
+
+int RunVerify(const ParsedArguments& args) {
+  const std::string path = SingleOperand(args, "package file");
+  const bool json = args.Has("--json");
+
+  File file;
+  OpenPackageForReading(file, path);
+  Verification result;
+  std::string problem;
+  try {
+    result = VerifyRecords(file);
+  } catch (const ArchiveError& e) {
+    if (!json) throw;
+    problem = e.StandardText();
+    ErrorLine("lvp: " + problem);
+  }
+  const bool sound = problem.empty();
+  if (json) {
+    PrintJson("{\"formatVersion\":" + std::to_string(kJsonFormatVersion) +
+              ",\"package\":" + JsonString(path) + ",\"sound\":" + (sound ? "true" : "false") +
+              ",\"entries\":" + std::to_string(result.entries) +
+              ",\"totalSize\":" + std::to_string(result.totalSize) +
+              ",\"problem\":" + (sound ? std::string("null") : JsonString(problem)) + "}");
+  } else {
+    OutputLine(path + ": sound, " + std::to_string(result.entries) + " entries, " +
+               std::to_string(result.totalSize) + " bytes in files");
+  }
+  return sound ? kExitSuccess : kExitFailure;
 }
