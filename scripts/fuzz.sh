@@ -32,8 +32,9 @@ while (($#)); do
       # The real writers of the run package and the list file, built natively.
       clang++ -std=c++17 -O1 -finput-charset=UTF-8 -I"$top" \
         "$top/tests/fuzz/MakeSeeds.cpp" "$top/tests/fuzz/NativeCodePage.cpp" \
-        "$top/win/Archive.cpp" "$top/win/Errors.cpp" "$top/package/PackageRecord.cpp" \
-        -lz -o "$out/make_seeds"
+        "$top/win/Archive.cpp" "$top/win/Errors.cpp" "$top/win/AnsiText.cpp" \
+        "$top/package/PackageRecord.cpp" "$top/package/PathMapping.cpp" \
+        "$top/package/ZlibStream.cpp" -lz -o "$out/make_seeds"
       "$out/make_seeds" "$top/tests/fuzz/corpus"
       exit 0
       ;;
