@@ -1,5 +1,5 @@
 #include "app/AboutDialog.h"
 
-#include "app/resources/ResourceIds.h"
+#include "resources/ResourceIds.h"
 
 AboutDialog::AboutDialog(HWND parent) : Dialog(IDD_ABOUT, parent) {}

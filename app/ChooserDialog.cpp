@@ -1,7 +1,7 @@
 #include "app/ChooserDialog.h"
 
 #include "app/AboutDialog.h"
-#include "app/resources/ResourceIds.h"
+#include "resources/ResourceIds.h"
 #include "install/InstallPackageDialog.h"
 #include "packaging/CreatePackageDialog.h"
 #include "win/StringTable.h"

@@ -9,8 +9,10 @@ std::string ReadProgramRoot() {
   if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, host::kAppPathsKey, 0, KEY_ALL_ACCESS, &key) !=
       ERROR_SUCCESS)
     return {};
+  // The value is read into 200 bytes: a root of up to 199 characters with
+  // its NUL.
   char value[200] = {};
-  DWORD size = sizeof value - 1;
+  DWORD size = sizeof value;
   DWORD type = 0;
   LONG result = RegQueryValueExA(key, host::kProgramRootValue, nullptr, &type,
                                  reinterpret_cast<BYTE*>(value), &size);

@@ -1,6 +1,6 @@
 #include "install/InstallPackageDialog.h"
 
-#include "app/resources/ResourceIds.h"
+#include "resources/ResourceIds.h"
 #include "host/HostNames.h"
 #include "host/HostRuntime.h"
 #include "install/InstallSequence.h"

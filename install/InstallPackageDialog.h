@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "app/PercentProgressCtrl.h"
+#include "ui/PercentProgressCtrl.h"
 #include "package/Package.h"
 #include "win/Dialog.h"
 

@@ -7,6 +7,7 @@
 
 #include "host/HostNames.h"
 #include "host/HostRuntime.h"
+#include "install/PackageCheck.h"
 #include "install/PostInstallActions.h"
 #include "install/ServicePrograms.h"
 #include "install/Shortcuts.h"
@@ -76,6 +77,8 @@ bool InstallPackage(Package& package, const InstallValues& values, ProgressTarge
     AppMessageBox(FormatText(kIdsOpenFailed, host::kPackageFileName));
     return true;
   }
+  // A package changed after it was made is refused before anything changes.
+  if (!PackageChecksumAllowsInstall(file)) return true;
   CurrentDirectoryKeeper keepCurrentDirectory;
 
   // Entries left from an install that an error broke off are not run again.

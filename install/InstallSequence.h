@@ -35,7 +35,9 @@ std::string ReadProjectName(const std::string& directory);
 
 // Installs "Lumvex.lvp" from the current directory below the two paths:
 // refuses with message 110 when the host runtime is installed here, 113
-// without a package file, 114 when it does not open; otherwise stops the
+// without a package file, 114 when it does not open, and with the checksum
+// messages of PackageCheck.h when the package does not match the checksum
+// file beside it (before anything is changed); otherwise stops the
 // earlier service programs, restores every entry (progress 0 … 2n), runs the
 // post-install actions, writes the profile keys, creates the ticked
 // shortcuts and shows message 104. Returns whether the dialog closes: true

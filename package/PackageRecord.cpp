@@ -120,12 +120,15 @@ RecordJudgement JudgeRecord(const PackageRecord& record) {
     return {RecordVerdict::kDamaged, std::to_string(stored) +
                                          " bytes of zlib data cannot give a file of " +
                                          std::to_string(size) + " bytes"};
-  if (!IsPlainFileName(record.fileName))
+  return JudgeNames(record.fileName, record.logicalDirectory);
+}
+
+RecordJudgement JudgeNames(const std::string& fileName, const std::string& logicalDirectory) {
+  if (!IsPlainFileName(fileName))
+    return {RecordVerdict::kRefused, "the file name \"" + fileName + "\" is not a plain name"};
+  if (ClimbsOutOfRoot(logicalDirectory))
     return {RecordVerdict::kRefused,
-            "the file name \"" + record.fileName + "\" is not a plain name"};
-  if (ClimbsOutOfRoot(record.logicalDirectory))
-    return {RecordVerdict::kRefused,
-            "the logical directory \"" + record.logicalDirectory + "\" climbs out of its root"};
+            "the logical directory \"" + logicalDirectory + "\" climbs out of its root"};
   return {};
 }
 

@@ -82,6 +82,10 @@ struct RecordJudgement {
 // cannot give more than this many bytes.
 constexpr int64_t kMaxInflateRatio = 1032;
 RecordJudgement JudgeRecord(const PackageRecord& record);
+// The part of the rule that names alone decide: a plain file name and a
+// logical directory that stays inside its root. The packager applies it to
+// what it is about to write.
+RecordJudgement JudgeNames(const std::string& fileName, const std::string& logicalDirectory);
 
 // The head of a record: its status block and its stored length.
 void WriteRecordHead(Archive& archive, const FileStatus& status, int32_t storedLength);

@@ -1,5 +1,8 @@
 // The mapping between a logical directory ("corvane", "project", "system32" or
 // "windows", optionally followed by sub-directory names) and a real directory.
+// The root is the whole first component of the text, matched with case; a
+// text that starts otherwise is the full path of a file added by hand
+// (capture) or a place below the program root (install).
 // Pure text work: the caller supplies the roots of the machine at hand.
 #pragma once
 

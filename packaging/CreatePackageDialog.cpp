@@ -1,6 +1,6 @@
 #include "packaging/CreatePackageDialog.h"
 
-#include "app/resources/ResourceIds.h"
+#include "resources/ResourceIds.h"
 #include "host/HostNames.h"
 #include "packaging/CollectPackageList.h"
 #include "packaging/ExtraFilesDialog.h"

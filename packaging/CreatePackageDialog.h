@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/PercentProgressCtrl.h"
+#include "ui/PercentProgressCtrl.h"
 #include "package/Package.h"
 #include "packaging/PackageList.h"
 #include "win/Dialog.h"

@@ -3,8 +3,8 @@
 #include <commctrl.h>
 #include <commdlg.h>
 
-#include "app/FolderPicker.h"
-#include "app/resources/ResourceIds.h"
+#include "ui/FolderPicker.h"
+#include "resources/ResourceIds.h"
 #include "packaging/ExtraItems.h"
 #include "win/AnsiText.h"
 #include "win/DataExchange.h"

@@ -7,6 +7,7 @@
 #include "package/Package.h"
 #include "packaging/BuildFromList.h"
 #include "packaging/PackageList.h"
+#include "packaging/PackageOutput.h"
 #include "win/File.h"
 #include "win/MessageBox.h"
 #include "win/StringTable.h"
@@ -14,6 +15,7 @@
 namespace {
 
 const char kCreateFailed[] = "Create %s file faulse.";
+const char kItemRefused[] = "\"%s\" cannot be installed from a package: ";
 
 // The package drives the progress target only while it is being written.
 class ProgressAttachment {
@@ -43,13 +45,27 @@ GenerateResult GeneratePackage(const std::string& outputPath, bool listLoaded, P
   // One level only: a missing parent makes creating the package file fail.
   if (GetFileAttributesA(outputPath.c_str()) == INVALID_FILE_ATTRIBUTES)
     CreateDirectoryA(outputPath.c_str(), nullptr);
-  const std::string packagePath = outputPath + "\\" + host::kPackageFileName;
+  // The package is written under a temporary name and moved into place when
+  // complete: a failure leaves the previous package and checksum file as
+  // they were.
+  PackageOutput output(outputPath, host::kPackageFileName);
+  const std::string& packagePath = output.packagePath();
 
   package.ClearEntries();
   BuildFromList(package, list.items);
+  // The installer would refuse such an entry: the package is not made.
+  for (const auto& entry : package.entries) {
+    const RecordJudgement judgement = JudgeNames(entry->fileName, entry->logicalDirectory);
+    if (judgement.verdict == RecordVerdict::kAccepted) continue;
+    AppMessageBox(FormatString(kItemRefused, entry->logicalDirectory + "\\" + entry->fileName) +
+                  judgement.reason);
+    AppMessageBox(LoadText(kIdsGenerateFailed));
+    return GenerateResult::kFailed;
+  }
 
   File file;
-  if (!file.Open(packagePath, File::modeCreate | File::modeWrite | File::shareCompat)) {
+  if (!file.Open(output.temporaryPackagePath(),
+                 File::modeCreate | File::modeWrite | File::shareCompat)) {
     AppMessageBox(FormatString(kCreateFailed, packagePath));
     return GenerateResult::kFailed;
   }
@@ -67,7 +83,7 @@ GenerateResult GeneratePackage(const std::string& outputPath, bool listLoaded, P
     written = package.Serialize(archive);
   }
   if (!written) {
-    // What was written up to the failing entry stays in the file.
+    // The partial temporary is removed; the previous package stays.
     archive.Close();
     file.Close();
     AppMessageBox(LoadText(kIdsGenerateFailed));
@@ -77,11 +93,12 @@ GenerateResult GeneratePackage(const std::string& outputPath, bool listLoaded, P
   Sleep(100);
   if (progress) progress->SetPos(0);
   archive.Close();
+  file.Flush();
   file.Close();
+  output.Commit();
 
   // A missing installer is not reported: the package is complete without it.
-  const std::string installerCopy = outputPath + "\\" + host::kInstallerProgram;
-  CopyFileA(installerPath.c_str(), installerCopy.c_str(), FALSE);
+  output.CopyInstaller(installerPath, host::kInstallerProgram);
 
   AppMessageBox(LoadText(kIdsPackageDone));
   return GenerateResult::kSucceeded;

@@ -15,9 +15,12 @@ enum class GenerateResult {
   kFailed,     // a message has said why; the dialog closes
 };
 
-// Writes outputPath + "\\Lumvex.lvp" from list into package and copies the
-// installer at installerPath to outputPath + "\\Lumset.exe". progress may be
-// null. File and archive errors (a full disk) are raised, not caught.
+// Writes outputPath + "\\Lumvex.lvp" from list into package, with its
+// checksum file "Lumvex.lvp.sha256", and copies the installer at
+// installerPath to outputPath + "\\Lumset.exe". Each is moved into place only
+// when complete: after a failure or an error the previous files stay as they
+// were. progress may be null. File and archive errors (a full disk) are
+// raised, not caught.
 GenerateResult GeneratePackage(const std::string& outputPath, bool listLoaded, PackageList& list,
                                Package& package, ProgressTarget* progress,
                                const std::string& installerPath);

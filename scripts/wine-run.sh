@@ -23,6 +23,8 @@ export LUMVEX_RUN_DIR="$run"
 cleanup() {
   "$WINESERVER" -k >/dev/null 2>&1
   "$WINESERVER" -w >/dev/null 2>&1
+  # Small drives a prepare script mounted for the run (see LimitsTest).
+  awk -v run="$run/" 'index($2, run) == 1 { print $2 }' /proc/mounts | xargs -r -n1 umount -l 2>/dev/null
   [ "${LUMVEX_KEEP_PREFIX:-0}" = 1 ] || rm -rf "$run"
 }
 trap cleanup EXIT

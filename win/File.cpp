@@ -64,6 +64,11 @@ void File::Close() {
   }
 }
 
+void File::Flush() {
+  if (!handle_) throw FileError(FileError::kInvalidFile, path_);
+  if (!FlushFileBuffers(handle_)) ThrowLastError();
+}
+
 void File::ThrowLastError() const {
   DWORD code = GetLastError();
   throw FileError(FileError::CauseFromOsError(code), path_, code);
@@ -118,9 +123,4 @@ int64_t File::Position() const {
   zero.QuadPart = 0;
   if (!SetFilePointerEx(handle_, zero, &result, FILE_CURRENT)) return 0;
   return result.QuadPart;
-}
-
-void File::Commit() {
-  if (!handle_) throw FileError(FileError::kInvalidFile, path_);
-  if (!FlushFileBuffers(handle_)) ThrowLastError();
 }

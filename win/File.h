@@ -35,6 +35,8 @@ class File : public ByteStream {
   // Opens or throws FileError.
   void OpenOrThrow(const std::string& path, unsigned flags);
   bool IsOpen() const { return handle_ != nullptr; }
+  // Writes the system's buffers of the file to the disk; throws FileError.
+  void Flush();
   void Close();
 
   size_t Read(void* data, size_t size) override;
@@ -46,8 +48,6 @@ class File : public ByteStream {
   std::string Name() const override { return path_; }
   // The Windows handle, for the status calls that work on an open file.
   void* Handle() const { return handle_; }
-  // Makes the bytes written so far durable (FlushFileBuffers).
-  void Commit();
 
  private:
   [[noreturn]] void ThrowLastError() const;

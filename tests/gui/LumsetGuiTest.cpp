@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "app/ChooserDialog.h"
-#include "app/resources/ResourceIds.h"
+#include "resources/ResourceIds.h"
 #include "host/HostNames.h"
 #include "host/HostRuntime.h"
 #include "install/DriverServices.h"
@@ -21,8 +21,9 @@
 #include "install/Shortcuts.h"
 #include "install/Uninstall.h"
 #include "package/PackageRecord.h"
-#include "tests/gui/GuiDriver.h"
+#include "tools/guidriver/GuiDriver.h"
 #include "tests/install/InstallTestSupport.h"
+#include "tests/support/PackageFixture.h"
 #include "tests/support/TestSupport.h"
 #include "win/AnsiText.h"
 #include "win/Archive.h"
@@ -44,22 +45,6 @@ constexpr char kSource[] = "C:\\Source";
 
 std::string InstallerIn(const std::string& directory) {
   return directory + "\\" + host::kInstallerProgram;
-}
-
-// The records of a package: names, places and command lines, no data.
-std::vector<PackageRecord> ReadRecords(const std::string& path) {
-  File file;
-  file.OpenOrThrow(path, File::modeRead | File::shareDenyWrite);
-  Archive archive(file, Archive::kLoad);
-  PackageReader reader(archive);
-  reader.ReadHeader();
-  std::vector<PackageRecord> records;
-  PackageRecord record;
-  while (reader.Next(record)) {
-    record.storedData.clear();
-    records.push_back(record);
-  }
-  return records;
 }
 
 // The logical directory with its root replaced: "corvane\\driver" under
@@ -157,6 +142,18 @@ class LumsetGui : public testing::Test {
     EXPECT_TRUE(program.WaitForExit(gui::kTimeoutMs, &code)) << "the program did not end\n"
                                                              << gui::DescribeWindows(program.pid());
     EXPECT_EQ(code, 0u);
+  }
+
+  // The program ends with no message box on the way.
+  void ExpectEndsWithoutMessage() {
+    const ULONGLONG deadline = GetTickCount64() + gui::kTimeoutMs;
+    while (program.IsRunning() && GetTickCount64() < deadline) {
+      gui::MessageBoxSeen box = gui::WaitForMessageBox(program.pid(), 100);
+      if (!box.window) continue;
+      ADD_FAILURE() << "a message came: " << box.caption << ": " << box.text;
+      gui::Dismiss(box);
+    }
+    ExpectEnds();
   }
 
   gui::Program program;
@@ -309,10 +306,11 @@ TEST_F(LumsetGui, PathsLongerThan256CharactersAreRefusedByBothButtons) {
     gui::Press(dialog, c.button);
     EXPECT_EQ(Answer(), TooLongText(256));
     EXPECT_TRUE(IsWindowVisible(dialog));
-    EXPECT_EQ(gui::WaitForMessageBox(program.pid(), 1000).window, nullptr) << "nothing follows";
     EXPECT_EQ(BarPosition(dialog), 0);
+    // Nothing follows: Cancel, taken once the button's work is done, ends the
+    // program without another message.
     PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
-    ExpectEnds();
+    ExpectEndsWithoutMessage();
     EXPECT_EQ(ReadHostProfile(host::kProgramPathKey), "");
   }
 }
@@ -322,7 +320,7 @@ TEST_F(LumsetGui, InstallsThePackageAndUninstallRemovesIt) {
   const std::string programPath = "C:\\Target\\Corvane Runtime";
   const std::string projectPath = "C:\\Target\\工程";
   const std::vector<PackageRecord> records =
-      ReadRecords(std::string(kSetup) + "\\" + host::kPackageFileName);
+      testing_support::ReadPackageFile(std::string(kSetup) + "\\" + host::kPackageFileName).records;
   ASSERT_FALSE(records.empty());
   const int n = int(records.size());
 
@@ -358,9 +356,9 @@ TEST_F(LumsetGui, InstallsThePackageAndUninstallRemovesIt) {
   for (const PackageRecord& r : records) {
     SCOPED_TRACE(r.logicalDirectory + "\\" + r.fileName);
     std::string installed, source;
-    // A driver added by hand keeps its full path as its place; any place
-    // that names system32 is the drivers directory.
-    if (r.logicalDirectory.find("system32") != std::string::npos) {
+    // The kernel driver was added by hand from the drivers directory: the
+    // driver step puts it back there.
+    if (r.fileName.find(".sys") != std::string::npos) {
       installed = InstalledDriverPath(r.fileName);
       source = std::string(kSource) + "\\" + r.fileName;
     } else {

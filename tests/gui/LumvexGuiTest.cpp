@@ -9,11 +9,12 @@
 
 #include <thread>
 
-#include "app/resources/ResourceIds.h"
+#include "resources/ResourceIds.h"
 #include "host/HostNames.h"
 #include "package/FileSystem.h"
 #include "package/PackageRecord.h"
-#include "tests/gui/GuiDriver.h"
+#include "tools/guidriver/GuiDriver.h"
+#include "tests/support/PackageFixture.h"
 #include "tests/support/TestSupport.h"
 #include "win/Archive.h"
 #include "win/Dialog.h"
@@ -52,23 +53,6 @@ void WriteListFile(const std::string& path, const std::vector<std::vector<std::s
   for (const auto& item : items)
     for (const auto& text : item) archive.WriteString(text);
   archive.Close();
-}
-
-struct Entry {
-  std::string fileName, commandLine, logicalDirectory;
-};
-
-std::vector<Entry> ReadPackage(const std::string& path) {
-  File file;
-  file.OpenOrThrow(path, File::modeRead | File::shareDenyWrite);
-  Archive archive(file, Archive::kLoad);
-  PackageReader reader(archive);
-  reader.ReadHeader();
-  std::vector<Entry> entries;
-  PackageRecord record;
-  while (reader.Next(record))
-    entries.push_back({record.fileName, record.commandLine, record.logicalDirectory});
-  return entries;
 }
 
 class LumvexGui : public testing::Test {
@@ -163,7 +147,8 @@ TEST_F(LumvexGui, GenerateWritesPackageAndInstallerIntoTheTypedPath) {
   ASSERT_TRUE(PathExists(out + "\\Lumvex.lvp"));
   EXPECT_EQ(testing_support::ReadBytes(out + "\\Lumset.exe"),
             std::vector<uint8_t>(kInstallerBytes, kInstallerBytes + sizeof kInstallerBytes - 1));
-  std::vector<Entry> entries = ReadPackage(out + "\\Lumvex.lvp");
+  std::vector<PackageRecord> entries =
+      testing_support::ReadPackageFile(out + "\\Lumvex.lvp").records;
   ASSERT_FALSE(entries.empty());
   EXPECT_EQ(entries[0].fileName, "Atl.dll") << "the host's Atl.dll comes first";
 }
@@ -263,14 +248,15 @@ TEST_F(LumvexGui, ExtraFilesAreListedNewestFirstAndPackagedInTheOrderAdded) {
   EXPECT_EQ(Answer(), LoadText(kIdsPackageDone));
   ExpectEnds();
 
-  std::vector<Entry> entries = ReadPackage("C:\\lumvex-gui\\extra-out\\Lumvex.lvp");
+  std::vector<PackageRecord> entries =
+      testing_support::ReadPackageFile("C:\\lumvex-gui\\extra-out\\Lumvex.lvp").records;
   ASSERT_GE(entries.size(), 3u);
-  std::vector<Entry> tail(entries.end() - 3, entries.end());
+  std::vector<PackageRecord> tail(entries.end() - 3, entries.end());
   EXPECT_EQ(tail[0].fileName, "a.txt");
   EXPECT_EQ(tail[0].commandLine, "regsvr32 /s a.txt 完成");
   EXPECT_EQ(tail[1].fileName, "one.txt");
   EXPECT_EQ(tail[2].fileName, "two.txt");
-  for (const Entry& e : entries) EXPECT_NE(e.fileName, "b.txt") << "removed before OK";
+  for (const PackageRecord& e : entries) EXPECT_NE(e.fileName, "b.txt") << "removed before OK";
 }
 
 TEST_F(LumvexGui, CancelledExtraFilesAddNothing) {
@@ -289,7 +275,8 @@ TEST_F(LumvexGui, CancelledExtraFilesAddNothing) {
   gui::Press(dialog, IDOK);
   EXPECT_EQ(Answer(), LoadText(kIdsPackageDone));
   ExpectEnds();
-  for (const Entry& e : ReadPackage("C:\\lumvex-gui\\cancel-out\\Lumvex.lvp"))
+  for (const PackageRecord& e :
+       testing_support::ReadPackageFile("C:\\lumvex-gui\\cancel-out\\Lumvex.lvp").records)
     EXPECT_NE(e.fileName, "b.txt");
 }
 

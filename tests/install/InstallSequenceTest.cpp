@@ -3,24 +3,30 @@
 // target, and removed again.
 #include <windows.h>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "host/HostNames.h"
 #include "host/HostRuntime.h"
 #include "install/DriverServices.h"
 #include "install/InstallSequence.h"
+#include "install/PackageCheck.h"
 #include "install/ServiceControl.h"
 #include "install/Shortcuts.h"
 #include "install/Uninstall.h"
 #include "package/FileSystem.h"
 #include "package/Package.h"
+#include "package/PackageChecksum.h"
 #include "tests/install/InstallTestSupport.h"
+#include "tests/support/PackageFixture.h"
 #include "tests/support/TestSupport.h"
 #include "win/AnsiText.h"
 #include "win/Archive.h"
 #include "win/Errors.h"
 #include "win/File.h"
 #include "win/MessageBox.h"
+#include "win/Sha256.h"
 #include "win/StringTable.h"
 
 using namespace install_test;
@@ -41,22 +47,11 @@ struct SourceFile {
 
 // Writes a run package of the files, in order, as the packager stores it.
 void WritePackage(const std::string& path, const std::vector<SourceFile>& files) {
-  Package package;
-  for (const SourceFile& f : files) {
-    auto entry = std::make_unique<PackageEntry>();
-    entry->fileName = f.fileName;
-    entry->logicalDirectory = f.logicalDirectory;
-    entry->commandLine = f.commandLine;
-    entry->realDirectory = f.sourceDirectory;
-    package.entries.push_back(std::move(entry));
-  }
-  package.count = int32_t(package.entries.size());
-  File file;
-  ASSERT_TRUE(file.Open(path, File::modeCreate | File::modeWrite));
-  Archive archive(file, Archive::kStore);
-  ASSERT_TRUE(package.Serialize(archive));
-  archive.Close();
-  file.Close();
+  std::vector<testing_support::RecordSpec> records;
+  for (const SourceFile& f : files)
+    records.push_back(testing_support::RecordOfFile(f.fileName, f.logicalDirectory, f.commandLine,
+                                                    f.sourceDirectory));
+  testing_support::WritePackageFile(path, records);
 }
 
 std::vector<uint8_t> ProjectIndex(const std::string& name, size_t size) {
@@ -175,7 +170,7 @@ TEST_F(InstallSequenceTest, InstallsPackageAndUninstallRemovesIt) {
   EXPECT_EQ(messages.Texts(), std::vector<std::string>{LoadText(kIdsInstallDone)});
   // The unregistration started before the files were replaced must not
   // remove the services registered after them.
-  Sleep(1000);
+  EXPECT_EQ(testing_support::WaitForStartedProgramsToEnd(), "");
   EXPECT_EQ(QueryServiceStartType("Archsvc"), SERVICE_AUTO_START);
   EXPECT_EQ(QueryServiceStartType("CellGate"), SERVICE_AUTO_START);
 
@@ -244,6 +239,72 @@ TEST_F(InstallSequenceTest, RefusesWithOneMessageAndChangesNothing) {
     EXPECT_TRUE(progress.positions.empty()) << c.what;
     testing_support::SetHostProgramRoot("");
   }
+}
+
+// The checksum file beside the package is checked before an earlier
+// install's service programs are stopped or anything is written.
+TEST_F(InstallSequenceTest, PackageChangedAfterItWasMadeIsRefusedBeforeAnyServiceStops) {
+  const std::string base = ScratchDir("checksum-refused");
+  const std::string source = base + "\\source";
+  CreateDirectoryA(source.c_str(), nullptr);
+  WriteText(source + "\\notes.txt", "hello notes");  // short: stored raw
+  const std::string earlier = base + "\\earlier";
+  CreateDirectoryA(earlier.c_str(), nullptr);
+  CopyFixture("Archsvc.exe", earlier + "\\Archsvc.exe");
+  CreateTestService("Archsvc", SERVICE_AUTO_START);
+
+  const std::string packagePath = base + "\\" + host::kPackageFileName;
+  WritePackage(packagePath, {{"notes.txt", "corvane", "", source}});
+  WriteChecksumFile(ChecksumPathFor(packagePath), host::kPackageFileName,
+                    Sha256OfFile(packagePath));
+  // One byte of the raw entry changed on the way: the package reads as
+  // sound, only its checksum tells.
+  std::vector<uint8_t> bytes = ReadBytes(packagePath);
+  const std::string hello = "hello";
+  auto at = std::search(bytes.begin(), bytes.end(), hello.begin(), hello.end());
+  ASSERT_NE(at, bytes.end());
+  *at = 'j';
+  WriteBytes(packagePath, bytes);
+  SetCurrentDirectoryA(base.c_str());
+
+  InstallValues values;
+  values.programPath = earlier;
+  values.projectPath = base + "\\proj";
+  values.desktopShortcut = values.startMenuShortcut = values.startupShortcut = false;
+  const std::string checksumName = std::string(host::kPackageFileName) + ".sha256";
+  struct Case {
+    const char* what;
+    std::string checksum;  // empty: as generation wrote it
+    std::string message;
+  } cases[] = {
+      {"changed package", "", ChecksumMismatchText(host::kPackageFileName, checksumName)},
+      {"unusable checksum file", "not a checksum\n",
+       ChecksumUnusableText(checksumName,
+                            "line 1 does not start with the 64 hexadecimal digits of a SHA-256.")},
+  };
+  for (const Case& c : cases) {
+    if (!c.checksum.empty()) WriteText(base + "\\" + checksumName, c.checksum);
+    messages.messages.clear();
+    EXPECT_TRUE(InstallPackage(package, values, &progress)) << c.what;
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{c.message}) << c.what;
+    EXPECT_TRUE(QueryService("Archsvc").exists) << c.what << ": a service program was stopped";
+    EXPECT_FALSE(PathExists(earlier + "\\notes.txt")) << c.what;
+    EXPECT_EQ(ReadHostProfile(host::kProgramPathKey), "") << c.what;
+    EXPECT_TRUE(progress.positions.empty()) << c.what;
+  }
+  EXPECT_NE(cases[0].message.find("the package was changed or damaged after it was made"),
+            std::string::npos);
+  RemoveServiceNow("Archsvc");
+
+  // Without a checksum file (an older packager's package) it installs as
+  // before.
+  DeleteFileA((base + "\\" + checksumName).c_str());
+  values.programPath = base + "\\rt";
+  messages.messages.clear();
+  EXPECT_TRUE(InstallPackage(package, values, &progress));
+  EXPECT_EQ(messages.Texts(), std::vector<std::string>{LoadText(kIdsInstallDone)});
+  EXPECT_EQ(testing_support::ReadBytes(values.programPath + "\\notes.txt"),
+            (std::vector<uint8_t>{'j', 'e', 'l', 'l', 'o', ' ', 'n', 'o', 't', 'e', 's'}));
 }
 
 TEST_F(InstallSequenceTest, CreatesOnlyTickedShortcutsAndKeepsPathsAsTyped) {

@@ -70,7 +70,7 @@ TEST_F(PostInstallActionsTest, RunsEachEntryCommandInItsOwnDirectoryAndAdvancesP
            PathExists(a + "\\upper.txt");
   }));
   EXPECT_FALSE(ServiceExists("UPPER"));
-  Sleep(500);
+  EXPECT_EQ(testing_support::WaitForStartedProgramsToEnd(), "");
   EXPECT_FALSE(PathExists(root + "\\stray.txt"));
   EXPECT_FALSE(PathExists(root + "\\ran.txt"));
   EXPECT_EQ(progress.positions, (std::vector<int>{4, 5, 6, 7, 8, 10}));
@@ -117,7 +117,7 @@ TEST_F(PostInstallActionsTest, DriverEntryReplacesItsOldServiceAndRunsNoCommand)
   EXPECT_EQ(facts.binaryPath, InstalledDriverPath("a.sys.bak"));
   EXPECT_EQ(facts.startType, DWORD(SERVICE_AUTO_START));
   EXPECT_TRUE(WaitUntil([] { return QueryService("a").state == SERVICE_RUNNING; }));
-  Sleep(500);
+  EXPECT_EQ(testing_support::WaitForStartedProgramsToEnd(), "");
   EXPECT_FALSE(PathExists(root + "\\ran.txt"));
   EXPECT_TRUE(messages.messages.empty());
 }

@@ -63,10 +63,11 @@ void RunToEnd(const std::string& program, const std::string& argument) {
   CloseHandle(pi.hProcess);
 }
 
-// Waits until the log holds count lines and checks that no more come.
+// Waits until the log holds count lines and every program started has ended,
+// then checks that no more came.
 void ExpectSettledCount(const std::string& log, const std::string& line, size_t count) {
   WaitUntil([&] { return CountLines(log, line) >= count; });
-  Sleep(1000);
+  EXPECT_EQ(testing_support::WaitForStartedProgramsToEnd(), "");
   EXPECT_EQ(CountLines(log, line), count) << log;
 }
 

@@ -8,6 +8,7 @@
 #include "host/HostNames.h"
 #include "package/FileSystem.h"
 #include "package/Package.h"
+#include "tests/support/PackageFixture.h"
 #include "tests/support/TestSupport.h"
 #include "win/Errors.h"
 #include "win/File.h"
@@ -195,6 +196,21 @@ TEST(Package, RestoresTimesThenMakesReadOnly) {
   DiskStatus status = StatusOf(target + "\\Proj\\locked.cfg");
   EXPECT_EQ(status.mtime, 1600000000);
   EXPECT_TRUE(status.attributes & FILE_ATTRIBUTE_READONLY);
+
+  // Installing again over the read-only file an earlier install made
+  // replaces it and makes it read-only again, whoever runs the installer:
+  // the attribute is cleared when the file does not open for writing.
+  WriteBytes(source, RandomBytes(2500, 4));
+  MakeReadOnly(source, true);
+  Package second;
+  second.entries.push_back(machine.Entry("locked.cfg", "project"));
+  std::vector<uint8_t> again = Store(second);
+  MakeReadOnly(source, false);
+  std::unique_ptr<Package> reinstalled = Install(again, target);
+  ASSERT_EQ(reinstalled->outcomes.size(), 1u);
+  EXPECT_TRUE(reinstalled->outcomes[0].Done()) << reinstalled->outcomes[0].reason;
+  EXPECT_EQ(ReadBytes(target + "\\Proj\\locked.cfg"), RandomBytes(2500, 4));
+  EXPECT_TRUE(StatusOf(target + "\\Proj\\locked.cfg").attributes & FILE_ATTRIBUTE_READONLY);
   MakeReadOnly(target + "\\Proj\\locked.cfg", false);
 }
 
@@ -220,30 +236,19 @@ TEST(Package, MissingThirdFileStopsStoringAfterTwoRecords) {
   EXPECT_EQ(out.Bytes().size(), 152u + 2 * (280 + 4 + 7 + 8 + 1 + 8));
 }
 
-// Builds a package record by record, with whatever the caller puts in it.
+// Builds a package record by record, with whatever the caller puts in it:
+// the bytes are stored as they are.
 struct RawPackage {
-  MemoryStream stream{"C:\\in\\damaged.lvp"};
-  Archive archive{stream, Archive::kStore};
-  explicit RawPackage(int32_t count) {
-    HeaderBlock header = MakeHeaderBlock();
-    archive.Write(header.data(), header.size());
-    archive.WriteDword(uint32_t(count));
-  }
+  int32_t count;
+  std::vector<RecordSpec> records;
+  explicit RawPackage(int32_t count) : count(count) {}
   RawPackage& Add(const std::string& name, const std::string& dir, const std::vector<uint8_t>& data,
                   int64_t size = -1, int32_t storedLength = -999) {
-    FileStatus status;
-    status.size = size >= 0 ? size : int64_t(data.size());
-    status.mtime = status.ctime = status.atime = 1500000000;
-    status.attribute = 0x20;
-    status.SetFullName("D:\\Runtime\\" + name);
-    int32_t length = storedLength != -999 ? storedLength : int32_t(data.size());
-    WriteRecord(archive, status, length, data.data(), name, "", dir);
+    records.push_back(
+        {name, dir, data, "", size, storedLength != -999 ? storedLength : int32_t(data.size())});
     return *this;
   }
-  std::vector<uint8_t> Bytes() {
-    archive.Close();
-    return stream.Bytes();
-  }
+  std::vector<uint8_t> Bytes() { return BuildPackage(records, count); }
 };
 
 TEST(Package, DamagedPackagesEndInAClearErrorNamingTheRecord) {

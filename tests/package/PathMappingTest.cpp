@@ -31,15 +31,27 @@ TEST(PathMapping, MapsTheExampleTableInBothModes) {
       {"F:\\data\\maps\\city\\a.bmp", 5, "F:\\data\\maps\\city", "corvane\\data\\maps\\city",
        "E:\\RT\\data\\maps\\city"},
       {"F:\\a.bmp", 1, "F:", "corvane\\", "E:\\RT\\"},
-      // The fixed order of the roots decides, not their position.
-      {"project\\corvane", 0, "project\\D:\\Runtime", "project\\corvane", "project\\E:\\RT"},
+      // A root is the whole first component, never a part of a name or a
+      // later component.
+      {"project\\corvane", 0, "D:\\Projects\\Plant1\\corvane", "project\\corvane",
+       "E:\\Proj\\corvane"},
+      {"project\\corvane_backup", 0, "D:\\Projects\\Plant1\\corvane_backup",
+       "project\\corvane_backup", "E:\\Proj\\corvane_backup"},
+      {"project\\system32tools", 0, "D:\\Projects\\Plant1\\system32tools", "project\\system32tools",
+       "E:\\Proj\\system32tools"},
+      {"corvane\\x\\corvane", 0, "D:\\Runtime\\x\\corvane", "corvane\\x\\corvane",
+       "E:\\RT\\x\\corvane"},
       // Roots are matched with case: no root here, so a full path.
       {"Project\\Pic", 0, "Project", "corvane", "E:\\RT"},
-      {"corvane\\x\\corvane", 0, "D:\\Runtime\\x\\D:\\Runtime", "corvane\\x\\corvane",
-       "E:\\RT\\x\\E:\\RT"},
       {"system32\\spool", 0, "C:\\WINDOWS\\system32\\drivers", "system32\\spool", "E:\\RT\\spool"},
-      {"D:\\project\\x.txt", 0, "D:\\D:\\Projects\\Plant1\\x.txt", "D:\\project\\x.txt",
-       "D:\\E:\\Proj\\x.txt"},
+      // Files added by hand whose names hold a root's word stay full paths.
+      {"D:\\project\\x.txt", 0, "D:\\project", "corvane", "E:\\RT"},
+      {"C:\\Tools\\windows.globalization.dll", 0, "C:\\Tools", "corvane", "E:\\RT"},
+      {"D:\\tools\\windows-sdk\\bin\\rc.exe", 2, "D:\\tools\\windows-sdk\\bin",
+       "corvane\\windows-sdk\\bin", "E:\\RT\\windows-sdk\\bin"},
+      {"E:\\corvane_backup\\a.pic", 1, "E:\\corvane_backup", "corvane\\corvane_backup",
+       "E:\\RT\\corvane_backup"},
+      {"F:\\system32\\x.sys", 1, "F:\\system32", "corvane\\system32", "E:\\RT\\system32"},
   };
   for (const Case& c : cases) {
     MappedPaths captured =
@@ -51,8 +63,12 @@ TEST(PathMapping, MapsTheExampleTableInBothModes) {
     EXPECT_EQ(installed.realDirectory, c.installReal) << c.text << " depth " << c.depth;
     EXPECT_EQ(installed.logicalDirectory, captured.logicalDirectory);
   }
-  EXPECT_EQ(MapLogicalDirectory("Tools", MapMode::kInstall, 0, kTargetMachine).realDirectory,
-            "E:\\RT\\Tools");
+  // Read from a package: a text that does not start with a root lies below
+  // the target program root.
+  for (const char* text : {"Tools", "system32tools", "windows-sdk\\bin", "corvane_backup"}) {
+    EXPECT_EQ(MapLogicalDirectory(text, MapMode::kInstall, 0, kTargetMachine).realDirectory,
+              std::string("E:\\RT\\") + text);
+  }
 }
 
 // 0x81 0x5C is one GBK character whose second byte is the value of '\\'.

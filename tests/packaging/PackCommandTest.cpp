@@ -1,6 +1,6 @@
 // lvp pack on the sample engineering machine (set up by the prepare script
 // with scripts/sample-machine.sh): the package it writes is read back here
-// record by record, with a reader of its own, and every field is checked
+// record by record, with the tests' own reader of its byte layout, and every field is checked
 // against the file it came from.
 #include <windows.h>
 #include <zlib.h>
@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "tests/support/PackageFixture.h"
 #include "tests/support/TestSupport.h"
 
 using namespace testing_support;
@@ -34,88 +35,12 @@ LvpRun RunLvp(const std::string& arguments, const std::string& directory = kEngi
   return run;
 }
 
-// A reader of the run package written for this test alone, so that the
-// packager's own reader cannot hide a fault of its writer.
-class Bytes {
- public:
-  explicit Bytes(std::vector<uint8_t> data) : data_(std::move(data)) {}
-  bool AtEnd() const { return pos_ == data_.size(); }
-  size_t Position() const { return pos_; }
-  const uint8_t* Take(size_t n) {
-    if (n > data_.size() - pos_)
-      throw std::runtime_error("package ends at " + std::to_string(pos_));
-    const uint8_t* p = data_.data() + pos_;
-    pos_ += n;
-    return p;
-  }
-  int32_t Int32() {
-    const uint8_t* p = Take(4);
-    return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 |
-                   uint32_t(p[3]) << 24);
-  }
-  std::string String() {
-    uint32_t n = *Take(1);
-    if (n == 0xFF) {
-      const uint8_t* p = Take(2);
-      n = p[0] | p[1] << 8;
-      if (n == 0xFFFE) throw std::runtime_error("the packager writes no UTF-16 strings");
-      if (n == 0xFFFF) n = uint32_t(Int32());
-    }
-    const uint8_t* p = Take(n);
-    return std::string(reinterpret_cast<const char*>(p), n);
-  }
-
- private:
-  std::vector<uint8_t> data_;
-  size_t pos_ = 0;
-};
-
-struct Record {
-  int32_t ctime, mtime, atime, size;
-  uint8_t attribute;
-  std::string fullName;
-  std::vector<uint8_t> statusBlock;
-  int32_t storedLength;
-  std::vector<uint8_t> stored;
-  std::string fileName, commandLine, logicalDirectory;
-};
-
-std::vector<Record> ReadPackage(const std::string& path, std::vector<uint8_t>& header) {
-  Bytes bytes(ReadBytes(path));
-  const uint8_t* h = bytes.Take(148);
-  header.assign(h, h + 148);
-  const int32_t count = bytes.Int32();
-  std::vector<Record> records;
-  for (int32_t i = 0; i < count; ++i) {
-    Record r;
-    const uint8_t* block = bytes.Take(280);
-    r.statusBlock.assign(block, block + 280);
-    std::memcpy(&r.ctime, block, 4);
-    std::memcpy(&r.mtime, block + 4, 4);
-    std::memcpy(&r.atime, block + 8, 4);
-    std::memcpy(&r.size, block + 12, 4);
-    r.attribute = block[16];
-    r.fullName = reinterpret_cast<const char*>(block + 18);
-    r.storedLength = bytes.Int32();
-    if (r.storedLength > 0) {
-      const uint8_t* p = bytes.Take(size_t(r.storedLength));
-      r.stored.assign(p, p + r.storedLength);
-    }
-    r.fileName = bytes.String();
-    r.commandLine = bytes.String();
-    r.logicalDirectory = bytes.String();
-    records.push_back(std::move(r));
-  }
-  EXPECT_TRUE(bytes.AtEnd()) << "bytes after the last record at " << bytes.Position();
-  return records;
-}
-
 struct Expected {
   std::string fileName, logicalDirectory, commandLine, source;
 };
 
 // Checks one record against the file it was taken from.
-void CheckRecord(const Record& r, const Expected& e, size_t index) {
+void CheckRecord(const LaidOutRecord& r, const Expected& e, size_t index) {
   SCOPED_TRACE("record " + std::to_string(index) + " " + e.logicalDirectory + "\\" + e.fileName);
   EXPECT_EQ(r.fileName, e.fileName);
   EXPECT_EQ(r.commandLine, e.commandLine);
@@ -181,11 +106,12 @@ TEST_F(LvpPack, PacksTheSampleMachineRecordByRecord) {
   EXPECT_EQ(run.errors, "lvp: 制作运行包结束!\n");
   EXPECT_EQ(ReadBytes("C:\\Output\\Lumset.exe"), ReadBytes(std::string(kBin) + "\\Lumset.exe"));
 
-  std::vector<uint8_t> header;
-  const std::vector<Record> records = ReadPackage("C:\\Output\\Lumvex.lvp", header);
+  const LaidOutPackage package = ReadPackageLayout("C:\\Output\\Lumvex.lvp");
+  const std::vector<LaidOutRecord>& records = package.records;
+  EXPECT_EQ(package.end, package.fileSize) << "bytes after the last record at " << package.end;
   std::vector<uint8_t> defaultHeader(148, 0);
   defaultHeader[8] = 1;
-  EXPECT_EQ(header, defaultHeader);
+  EXPECT_EQ(package.header, defaultHeader);
 
   const std::string P = kProject;
   // Atl.dll, the list file's items, the project, the drivers, the extras.

@@ -2,7 +2,10 @@
 
 #include <windows.h>
 
+#include <tlhelp32.h>
+
 #include <random>
+#include <set>
 #include <stdexcept>
 
 #include "host/HostNames.h"
@@ -193,6 +196,33 @@ ProgramRun RunProgram(const std::string& commandLine, const std::string& current
   CloseHandle(outRead);
   CloseHandle(errRead);
   return run;
+}
+
+std::string WaitForStartedProgramsToEnd(unsigned timeoutMs) {
+  // Every process ever seen below this one; a program whose parent has
+  // already ended is still known by its parent's number.
+  std::set<DWORD> family = {GetCurrentProcessId()};
+  const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+  for (;;) {
+    std::string running;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot list the processes");
+    PROCESSENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (bool more = Process32First(snapshot, &entry); more;
+         more = Process32Next(snapshot, &entry)) {
+      if (entry.th32ProcessID == GetCurrentProcessId()) continue;
+      if (family.count(entry.th32ParentProcessID)) {
+        family.insert(entry.th32ProcessID);
+        // Wine's desktop, started with a program's first window, stays.
+        if (_stricmp(entry.szExeFile, "explorer.exe") == 0) continue;
+        running += std::string(running.empty() ? "" : ", ") + entry.szExeFile;
+      }
+    }
+    CloseHandle(snapshot);
+    if (running.empty() || GetTickCount64() >= deadline) return running;
+    Sleep(50);
+  }
 }
 
 }  // namespace testing_support

@@ -71,4 +71,11 @@ struct ProgramRun {
 ProgramRun RunProgram(const std::string& commandLine, const std::string& currentDirectory = "",
                       unsigned timeoutMs = 60000);
 
+// Waits until every program this test program has started, and every program
+// those started, has ended: the positive sign that whatever they were going
+// to do is done. Wine's desktop process (explorer.exe), which starts with the
+// first window and stays, does not count. Gives the names of the programs
+// still running after timeoutMs; empty when all have ended.
+std::string WaitForStartedProgramsToEnd(unsigned timeoutMs = 30000);
+
 }  // namespace testing_support

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "package/PackageChecksum.h"
 #include "package/PackageRecord.h"
+#include "tests/support/PackageFixture.h"
 #include "tests/support/TestSupport.h"
 #include "win/Archive.h"
 #include "win/File.h"
+#include "win/Sha256.h"
 
 using namespace testing_support;
 
@@ -13,39 +18,11 @@ const std::string kLvp = WindowsPathOf(LVP_EXE);
 // 工程 in GBK.
 const std::string kGbkName = "\xB9\xA4\xB3\xCC.txt";
 
-struct Record {
-  std::string name;
-  std::string directory;
-  std::vector<uint8_t> bytes;
-  std::string command = "";
-  int64_t claimedSize = -1;  // a size other than the bytes' own, for damage
-  int32_t storedLength = -999;
-};
+using Record = RecordSpec;
 
 void WritePackage(const std::string& path, const std::vector<Record>& records,
                   const std::vector<uint8_t>& trailing = {}) {
-  File file;
-  file.OpenOrThrow(path, File::modeCreate | File::modeWrite);
-  Archive archive(file, Archive::kStore);
-  HeaderBlock header = MakeHeaderBlock();
-  archive.Write(header.data(), header.size());
-  archive.WriteDword(uint32_t(records.size()));
-  for (const Record& r : records) {
-    FileStatus status;
-    status.size = r.claimedSize >= 0 ? r.claimedSize : int64_t(r.bytes.size());
-    status.mtime = status.ctime = status.atime = 1700000000;
-    status.attribute = 0x20;
-    status.SetFullName("D:\\Runtime\\" + r.name);
-    std::vector<uint8_t> packed(r.bytes.size() + 1);
-    int32_t length = r.storedLength != -999
-                         ? r.storedLength
-                         : PackFileData(r.bytes.data(), int32_t(r.bytes.size()), packed.data());
-    if (r.storedLength != -999) packed = r.bytes;
-    WriteRecord(archive, status, length, packed.data(), r.name, r.command, r.directory);
-  }
-  archive.Write(trailing.data(), trailing.size());
-  archive.Close();
-  file.Close();
+  WritePackageFile(path, records, -1, trailing);
 }
 
 std::vector<Record> SoundRecords() {
@@ -127,6 +104,40 @@ TEST(Lvp, VerifyReportsTheFirstDamageByRecordAndOffset) {
   ProgramRun missing = RunProgram(kLvp + " verify " + dir + "\\nothere.lvp");
   EXPECT_EQ(missing.exitCode, 1);
   EXPECT_NE(missing.err.find("nothere.lvp"), std::string::npos) << missing.err;
+}
+
+TEST(Lvp, VerifyChecksTheChecksumFileBesideThePackage) {
+  const std::string dir = ScratchDir("lvp-checksum");
+  const std::string package = dir + "\\Lumvex.lvp";
+  WritePackage(package, SoundRecords());
+  ProgramRun run = RunProgram(kLvp + " verify " + package);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("checksum: no checksum file beside the package"), std::string::npos)
+      << run.out;
+
+  WriteChecksumFile(ChecksumPathFor(package), "Lumvex.lvp", Sha256OfFile(package));
+  run = RunProgram(kLvp + " verify " + package);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("checksum: matches Lumvex.lvp.sha256"), std::string::npos) << run.out;
+
+  // One byte of the raw entry "a.txt" ("hi") flipped: every record still
+  // reads, only the checksum tells.
+  std::vector<uint8_t> bytes = ReadBytes(package);
+  const std::string hi = "hi";
+  auto at = std::search(bytes.begin(), bytes.end(), hi.begin(), hi.end());
+  ASSERT_NE(at, bytes.end());
+  *at ^= 0x01;
+  WriteBytes(package, bytes);
+  run = RunProgram(kLvp + " verify " + package);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("the package was changed or damaged after it was made"), std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.out.find("sound"), std::string::npos) << run.out;
+
+  WriteText(ChecksumPathFor(package), "0123\n");
+  run = RunProgram(kLvp + " verify " + package);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("Lumvex.lvp.sha256 cannot be used: line 1"), std::string::npos) << run.err;
 }
 
 TEST(Lvp, ExtractRestoresBelowTheTwoRoots) {

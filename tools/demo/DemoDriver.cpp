@@ -16,8 +16,8 @@
 #include <cstdio>
 #include <string>
 
-#include "app/resources/ResourceIds.h"
-#include "tests/gui/GuiDriver.h"
+#include "resources/ResourceIds.h"
+#include "tools/guidriver/GuiDriver.h"
 #include "win/CodePage.h"
 #include "win/StringTable.h"
 

@@ -3,6 +3,8 @@
 
 #include "package/PackageRecord.h"
 #include "package/ZlibStream.h"
+#include "package/PackageChecksum.h"
+#include "tools/lvp/ChecksumReport.h"
 #include "tools/lvp/Commands.h"
 #include "tools/lvp/JsonText.h"
 #include "tools/lvp/PackageFile.h"
@@ -68,12 +70,25 @@ int RunVerify(const ParsedArguments& args) {
     problem = e.StandardText();
     ErrorLine("lvp: " + problem);
   }
+  std::string checksum = "null";
+  if (problem.empty() && json) {
+    const ChecksumCheck check = CheckPackageChecksum(file);
+    const char* states[] = {"absent", "matches", "mismatch", "unusable"};
+    checksum = std::string("\"") + states[int(check.state)] + "\"";
+    if (check.state == ChecksumState::kMismatch)
+      problem = "the package was changed or damaged after it was made";
+    else if (check.state == ChecksumState::kUnusable)
+      problem = "the checksum file " + check.checksumPath + " cannot be used: " + check.problem;
+    if (!problem.empty()) ErrorLine("lvp: " + path + ": " + problem);
+  } else if (problem.empty() && !ReportPackageChecksum(file)) {
+    return kExitFailure;
+  }
   const bool sound = problem.empty();
   if (json) {
     PrintJson("{\"formatVersion\":" + std::to_string(kJsonFormatVersion) +
               ",\"package\":" + JsonString(path) + ",\"sound\":" + (sound ? "true" : "false") +
               ",\"entries\":" + std::to_string(result.entries) +
-              ",\"totalSize\":" + std::to_string(result.totalSize) +
+              ",\"totalSize\":" + std::to_string(result.totalSize) + ",\"checksum\":" + checksum +
               ",\"problem\":" + (sound ? std::string("null") : JsonString(problem)) + "}");
   } else {
     OutputLine(path + ": sound, " + std::to_string(result.entries) + " entries, " +

@@ -8,7 +8,7 @@
 
 #include <functional>
 
-#include "app/resources/ResourceIds.h"
+#include "resources/ResourceIds.h"
 #include "win/DataExchange.h"
 #include "win/Dialog.h"
 #include "win/Errors.h"
@@ -198,7 +198,7 @@ TEST(ApplicationMessageBox, IsCaptionedWithTheProgramNameWithoutExtension) {
   ScopedMessageSink scope(&sink);
   AppMessageBox("x");
   ASSERT_EQ(sink.messages.size(), 1u);
-  EXPECT_EQ(sink.messages[0].caption, "app_dialog_test");
+  EXPECT_EQ(sink.messages[0].caption, "win_dialog_test");
 }
 
 // The string table of the resources and the program's own table agree

@@ -1,4 +1,4 @@
-#include "tests/gui/GuiDriver.h"
+#include "tools/guidriver/GuiDriver.h"
 
 #include <commctrl.h>
 

@@ -8,8 +8,8 @@
 
 #include <thread>
 
-#include "app/FolderPicker.h"
-#include "tests/gui/GuiDriver.h"
+#include "ui/FolderPicker.h"
+#include "tools/guidriver/GuiDriver.h"
 #include "tests/support/TestSupport.h"
 #include "win/StringTable.h"
 

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "app/PercentProgressCtrl.h"
+#include "ui/PercentProgressCtrl.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/PercentProgressCtrl.h"
+#include "ui/PercentProgressCtrl.h"
 
 #include <cstdio>
 
