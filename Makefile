@@ -1,10 +1,12 @@
 # Lumvex: the two commands a new user needs.
 #   make demo   packs a sample engineering machine and installs it on a sample
 #               target machine, all under Wine, and prints a report
-#   make test   builds both Windows targets and runs every test under Wine
+#   make test   builds both Windows targets and runs every test under Wine,
+#               and each fuzz target natively for 30 seconds
+#   make fuzz   runs each fuzz target for 5 minutes (FUZZ_SECONDS=N to change)
 # Both install what is missing first (apt, non-interactive).
 
-.PHONY: all setup build build64 build32 test demo bench clean format
+.PHONY: all setup build build64 build32 test fuzz demo bench clean format
 
 all: build
 
@@ -23,6 +25,10 @@ build: build64 build32
 
 test: build
 	ctest --preset win64
+
+FUZZ_SECONDS ?= 300
+fuzz: setup
+	./scripts/fuzz.sh --seconds $(FUZZ_SECONDS)
 
 demo: build64
 	./scripts/demo.sh build/win64

@@ -21,11 +21,6 @@ const char kShortcutsSkippedText[] = "程序安装路径超过246字节，未创
 
 namespace {
 
-// The record at the start of the project index: 20 bytes the installer does
-// not read, then the project name, NUL-terminated unless it fills the rest.
-constexpr size_t kProjectRecordSize = 108;
-constexpr size_t kProjectNameOffset = 20;
-
 // The installer starts programs in other directories and changes the
 // process's current directory for them. The package file is looked up in the
 // current directory, so the sequence puts it back when it ends, also when an
@@ -65,22 +60,6 @@ void CreateChosenShortcuts(const InstallValues& values) {
 
 std::string ViewerPath(const std::string& programPath) {
   return programPath + "\\" + host::kViewerProgram;
-}
-
-std::string ReadProjectName(const std::string& directory) {
-  const std::string path = directory + host::kProjectIndexFile;
-  char record[kProjectRecordSize] = {};
-  if (!PathFileExistsA(path.c_str())) return {};
-  File file;
-  if (!file.Open(path, File::modeRead | File::shareDenyWrite)) return {};
-  try {
-    file.Seek(0, File::begin);
-    file.Read(record, sizeof record);
-  } catch (const FileError&) {
-    return {};
-  }
-  const char* name = record + kProjectNameOffset;
-  return std::string(name, strnlen(name, kProjectRecordSize - kProjectNameOffset));
 }
 
 bool InstallPackage(Package& package, const InstallValues& values, ProgressTarget* progress) {

@@ -1,8 +1,6 @@
+// The list and its loading from an archive: format code only, no file system
+// calls and no Windows header (the file itself is opened in ListFile.cpp).
 #include "packaging/PackageList.h"
-
-#include "win/File.h"
-#include "win/MessageBox.h"
-#include "win/StringTable.h"
 
 PackageList::PackageList() : header(MakeHeaderBlock()) {}
 
@@ -27,17 +25,4 @@ void PackageList::Load(Archive& archive) {
     item->commandLine = archive.ReadString();
     AddItem(std::move(item));
   }
-}
-
-bool PackageList::LoadListFile(const std::string& fileName) {
-  File file;
-  if (!file.Open(fileName, File::modeRead | File::shareDenyWrite)) {
-    AppMessageBox(FormatText(kIdsListLoadFailed, fileName));
-    return false;
-  }
-  Archive archive(file, Archive::kLoad, Archive::kDefaultBufferSize);
-  Load(archive);
-  archive.Close();
-  file.Close();
-  return true;
 }

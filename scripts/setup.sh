@@ -8,6 +8,7 @@ packages=(
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix libz-mingw-w64-dev
   wine64 xvfb xauth imagemagick fonts-wqy-microhei xdotool
   googletest locales python3 bc
+  clang libclang-rt-14-dev zlib1g-dev
 )
 
 missing=()

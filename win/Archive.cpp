@@ -103,25 +103,41 @@ void Archive::WriteString(const std::string& text) {
 std::string Archive::ReadString() {
   bool wide = false;
   uint32_t length = 0;
+  int prefixSize = 0;
   for (;;) {
     uint8_t first = ReadByte();
+    ++prefixSize;
     if (first < 0xFF) {
       length = first;
       break;
     }
     uint16_t word = ReadWord();
+    prefixSize += 2;
     if (word == 0xFFFE) {
       // UTF-16 marker: a prefix by the same rule follows, counting characters.
       if (wide) ThrowEndOfFile();  // two markers in a row: no writer does that
       wide = true;
       continue;
     }
-    length = word == 0xFFFF ? ReadDword() : word;
+    if (word == 0xFFFF) {
+      length = ReadDword();
+      prefixSize += 4;
+    } else {
+      length = word;
+    }
     break;
   }
-  uint64_t bytes = wide ? uint64_t(length) * 2 : length;
-  int64_t remaining = Remaining();
-  if (remaining >= 0 && bytes > uint64_t(remaining)) ThrowEndOfFile();
+  // The length comes from the file: it is held against what the file has
+  // left before any memory is taken for it, so that a damaged length (up to
+  // 4 GiB, or 8 GiB of UTF-16) is an error that names the file, never an
+  // allocation.
+  const uint64_t bytes = wide ? uint64_t(length) * 2 : length;
+  const int64_t remaining = Remaining();
+  if (remaining >= 0 && bytes > uint64_t(remaining)) {
+    throw ArchiveError(ArchiveError::kEndOfFile, FileName())
+        .At("string at byte offset " + std::to_string(Position() - prefixSize) + " claims " +
+            std::to_string(bytes) + " bytes, " + std::to_string(remaining) + " remain");
+  }
   if (!wide) {
     std::string text(length, '\0');
     ReadExactly(text.data(), length);

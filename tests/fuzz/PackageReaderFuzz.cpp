@@ -1,17 +1,24 @@
 // Feeds arbitrary bytes to the run package reader, as a package arriving on a
-// target machine may hold them: every record is read, its stored form
-// classified and unpacked, its names judged. Anything but a clean result or
-// an ArchiveError is a fault.
+// target machine may hold them, in both of its ways: with each record's data
+// held in memory (classified and unpacked at once), and with the data passed
+// over and streamed afterwards, as the installer and lvp verify read it
+// (judged, classified, inflated piece by piece, then on to the record's end).
+// Anything but a clean result or an ArchiveError is a fault, and so is an
+// unpacked file of another size than its record gives.
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "package/PackageRecord.h"
 #include "package/PathMapping.h"
+#include "package/ZlibStream.h"
 #include "win/Archive.h"
 #include "win/Errors.h"
 #include "win/MemoryStream.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+namespace {
+
+void ReadHeld(const uint8_t* data, size_t size) {
   MemoryStream stream(std::vector<uint8_t>(data, data + size), "fuzz.lvp");
   Archive archive(stream, Archive::kLoad, 64);  // a small buffer crosses its edges often
   PackageReader reader(archive);
@@ -34,5 +41,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   } catch (const ArchiveError&) {
   }
+}
+
+void ReadStreamed(const uint8_t* data, size_t size) {
+  MemoryStream stream(std::vector<uint8_t>(data, data + size), "fuzz.lvp");
+  Archive archive(stream, Archive::kLoad, 64);
+  PackageReader reader(archive, PackageReader::Data::kSkip);
+  Inflater inflater;
+  try {
+    reader.ReadHeader();
+    PackageRecord record;
+    while (reader.Next(record)) {
+      const int64_t end = archive.Position();
+      if (JudgeRecord(record).verdict == RecordVerdict::kAccepted) {
+        StoredFormIn(archive, record, inflater);
+        uint64_t given = 0;
+        const bool whole = UnpackRecordData(archive, record, inflater,
+                                            [&](const uint8_t*, size_t n) { given += n; });
+        if (whole && given != uint64_t(record.status.size)) std::abort();
+      }
+      archive.Seek(end);
+    }
+  } catch (const ArchiveError&) {
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  ReadHeld(data, size);
+  ReadStreamed(data, size);
   return 0;
 }

@@ -144,6 +144,45 @@ TEST(PackageList, TruncatedFileKeepsCompleteItemsAndNamesTheFile) {
   }
 }
 
+TEST(PackageList, StringLengthPastTheEndIsAnErrorNamingTheFileNotAnAllocation) {
+  // One sound item, then an item whose file name claims more bytes than the
+  // file holds: the length is refused before any memory is taken for it.
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> prefix;
+    const char* claimed;
+  } const cases[] = {
+      {"32-bit length of almost 4 GiB", {0xFF, 0xFF, 0xFF, 0xF0, 0xFF, 0xFF, 0xFF}, "4294967280"},
+      {"UTF-16 length of 8 GiB",
+       {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+       "8589934590"},
+      {"16-bit length one byte too long", {0xFF, 0x20, 0x00}, "32"},
+  };
+  const std::string path = ScratchDir("listhugestring") + "\\CVPacket.prj";
+  for (const Case& c : cases) {
+    std::vector<uint8_t> bytes = ListFile(2, {kItems[0]});
+    const size_t offset = bytes.size();
+    bytes.insert(bytes.end(), c.prefix.begin(), c.prefix.end());
+    bytes.insert(bytes.end(), 31, 'x');
+    WriteBytes(path, bytes);
+    PackageList list;
+    try {
+      list.LoadListFile(path);
+      ADD_FAILURE() << c.what << ": loaded";
+    } catch (const ArchiveError& error) {
+      EXPECT_EQ(error.cause(), ArchiveError::kEndOfFile) << c.what;
+      EXPECT_EQ(error.fileName(), path) << c.what;
+      EXPECT_NE(error.StandardText().find("\"" + path + "\""), std::string::npos)
+          << error.StandardText();
+      const std::string where = "String at byte offset " + std::to_string(offset) + " claims " +
+                                c.claimed + " bytes, 31 remain";
+      EXPECT_NE(error.StandardText().find(where), std::string::npos) << error.StandardText();
+    }
+    ASSERT_EQ(list.Count(), 1) << c.what;
+    EXPECT_EQ(list.ItemAt(0).fileName, kItems[0].fileName);
+  }
+}
+
 TEST(PackageList, MissingFileShowsMessage108WithTheNameAsPassed) {
   const std::string dir = ScratchDir("listmissing");
   SetCurrentDirectoryA(dir.c_str());
