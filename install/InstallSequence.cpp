@@ -7,6 +7,7 @@
 
 #include "host/HostNames.h"
 #include "host/HostRuntime.h"
+#include "install/InstallLog.h"
 #include "install/PostInstallActions.h"
 #include "install/ServicePrograms.h"
 #include "install/Shortcuts.h"
@@ -46,10 +47,18 @@ class CurrentDirectoryKeeper {
   std::string saved_;
 };
 
+void WriteProfileKey(const char* key, const std::string& value) {
+  WriteHostProfile(key, value);
+  LogStep(std::string("profile [") + host::kProfileSection + "] " + key + "=" + value + " written");
+}
+
 void CreateChosenShortcuts(const InstallValues& values) {
   const bool anyChosen =
       values.desktopShortcut || values.startMenuShortcut || values.startupShortcut;
-  if (!anyChosen) return;
+  if (!anyChosen) {
+    LogStep("no shortcut chosen");
+    return;
+  }
   if (values.programPath.size() > kMaxProgramPathForShortcuts) {
     AppMessageBox(kShortcutsSkippedText);
     return;
@@ -82,20 +91,25 @@ std::string ReadProjectName(const std::string& directory) {
   return std::string(name, strnlen(name, kProjectRecordSize - kProjectNameOffset));
 }
 
-bool InstallPackage(Package& package, const InstallValues& values, ProgressTarget* progress) {
+InstallReport InstallPackage(Package& package, const InstallValues& values,
+                             ProgressTarget* progress) {
+  InstallReport report;
   if (!ReadProgramRoot().empty()) {
     AppMessageBox(LoadText(kIdsHostInstalled));
-    return true;
+    report.result = InstallResult::kHostInstalled;
+    return report;
   }
   FileStatus status;
   if (!GetFileStatus(host::kPackageFileName, status)) {
     AppMessageBox(LoadText(kIdsNoPackageFile));
-    return true;
+    report.result = InstallResult::kNoPackageFile;
+    return report;
   }
   File file;
   if (!file.Open(host::kPackageFileName, File::modeRead | File::shareCompat)) {
     AppMessageBox(FormatText(kIdsOpenFailed, host::kPackageFileName));
-    return true;
+    report.result = InstallResult::kOpenFailed;
+    return report;
   }
   CurrentDirectoryKeeper keepCurrentDirectory;
 
@@ -107,20 +121,23 @@ bool InstallPackage(Package& package, const InstallValues& values, ProgressTarge
 
   // Service programs of an earlier install are unregistered before their
   // files are overwritten.
-  StopServicePrograms(package.programRoot);
+  LogStep("installing " + status.FullName() + " into " + values.programPath + " and " +
+          values.projectPath);
+  report.failedSteps += StopServicePrograms(package.programRoot);
   LoadPackage(file, package);
-  RunPostInstallActions(package);
+  report.entries = package.outcomes;
+  report.failedSteps += RunPostInstallActions(package);
 
   const std::string applicationDirectory = values.projectPath + "\\";
   const std::string projectName = ReadProjectName(applicationDirectory);
-  WriteHostProfile(host::kApplicationDirectoryKey, applicationDirectory);
-  WriteHostProfile(host::kProjectNameKey, projectName);
+  WriteProfileKey(host::kApplicationDirectoryKey, applicationDirectory);
+  WriteProfileKey(host::kProjectNameKey, projectName);
   file.Close();
 
-  WriteHostProfile(host::kProgramPathKey, values.programPath);
-  WriteHostProfile(host::kProjectPathKey, values.projectPath);
+  WriteProfileKey(host::kProgramPathKey, values.programPath);
+  WriteProfileKey(host::kProjectPathKey, values.projectPath);
 
   CreateChosenShortcuts(values);
   AppMessageBox(LoadText(kIdsInstallDone));
-  return true;
+  return report;
 }
