@@ -89,6 +89,6 @@ void InstallLog::EntryDone(const PackageEntry& entry, const EntryOutcome& outcom
 void InstallLog::Summary(int exitCode) {
   Line("summary: " + std::to_string(entriesRestored) + " entries restored, " +
        std::to_string(entriesFailed) + " failed; " + std::to_string(steps) + " steps, " +
-       std::to_string(failedSteps) + " failed; " + std::to_string(messages) +
-       " messages; exit code " + std::to_string(exitCode));
+       std::to_string(failedSteps) + " failed; messages: " + std::to_string(messages) +
+       "; exit code " + std::to_string(exitCode));
 }

@@ -14,6 +14,7 @@
 
 #include "host/HostNames.h"
 #include "host/HostRuntime.h"
+#include "install/DriverServices.h"
 #include "install/InstallReport.h"
 #include "install/ProgramsListEntry.h"
 #include "install/ServiceControl.h"
@@ -141,8 +142,8 @@ class SilentInstall : public testing::Test {
 
 TEST_F(SilentInstall, HostRuntimeInstalledGives1638AndChangesNothing) {
   testing_support::SetHostProgramRoot("D:\\Corvane");
-  const LumsetRun run =
-      RunWatched(SilentInstallCommand("C:\\Refused\\rt", "C:\\Refused\\proj", "C:\\Logs\\refused.log"));
+  const LumsetRun run = RunWatched(
+      SilentInstallCommand("C:\\Refused\\rt", "C:\\Refused\\proj", "C:\\Logs\\refused.log"));
   testing_support::SetHostProgramRoot("");
 
   EXPECT_EQ(run.exitCode, kExitHostInstalled);
@@ -211,13 +212,19 @@ TEST_F(SilentInstall, InstallsAsTheDialogDoesAgainOverItselfAndItsQuietUninstall
 
   // The log: every entry where it went, every step, the summary.
   const std::string log = ReadLog(logPath);
-  for (const PackageRecord& r : records)
-    EXPECT_TRUE(LogHas(log, "restored " + InstalledPathOf(r, program, project) + " (" +
-                                std::to_string(r.status.size) + " bytes)"))
-        << r.fileName;
+  for (const PackageRecord& r : records) {
+    const std::string installed = InstalledPathOf(r, program, project);
+    // A driver is restored where its place maps to, then copied into the
+    // drivers directory.
+    const bool isDriver = installed == InstalledDriverPath(r.fileName);
+    const std::string line =
+        isDriver ? " copied to " + installed
+                 : "restored " + installed + " (" + std::to_string(r.status.size) + " bytes)";
+    EXPECT_TRUE(LogHas(log, line)) << line;
+  }
   for (const std::string& step : {
            std::string("regsvr32 /s PairDrv.dll"),
-           std::string("atl.dll\""),
+           std::string("run regsvr32 /s Atl.dll in ") + program + ": WinExec",
            std::string("Archsvc.exe\" -run"),
            std::string("service Archsvc: registered, starts automatically"),
            std::string("service CellGate: registered, starts automatically"),
@@ -232,7 +239,7 @@ TEST_F(SilentInstall, InstallsAsTheDialogDoesAgainOverItselfAndItsQuietUninstall
            "summary: " + std::to_string(records.size()) + " entries restored, 0 failed;",
        })
     EXPECT_TRUE(LogHas(log, step)) << step << "\n" << log;
-  EXPECT_TRUE(LogHas(log, "failed; exit code 0")) << log;
+  EXPECT_TRUE(LogHas(log, "; exit code 0\r\n")) << log;
   EXPECT_FALSE(LogHas(log, "FAILED")) << log;
 
   // The programs list's entry, naming the installer's copy in the program
@@ -290,6 +297,8 @@ TEST_F(SilentInstall, InstallsAsTheDialogDoesAgainOverItselfAndItsQuietUninstall
   EXPECT_TRUE(WaitUntil([] { return !ServiceExists("Archsvc") && !ServiceExists("CellGate"); }));
   for (const std::string& link : links) EXPECT_FALSE(PathExists(link)) << link;
   const std::string ulog = ReadLog(uninstallLog);
+  // It ran from a copy in the temporary folder.
+  EXPECT_TRUE(LogHas(ulog, TemporaryFolder() + "Lumset-uninstall-")) << ulog;
   EXPECT_TRUE(LogHas(ulog, "programs list entry HKLM\\")) << ulog;
   EXPECT_TRUE(LogHas(ulog, "removed")) << ulog;
   EXPECT_TRUE(LogHas(ulog, "exit code 0")) << ulog;
@@ -308,16 +317,23 @@ TEST_F(SilentInstall, DamagedPackageGives1603AndTheLogNamesTheRecord) {
   ASSERT_TRUE(CopyFileA(kLumset, (dir + "\\Lumset.exe").c_str(), FALSE));
 
   const LumsetRun run = RunWatched("\"" + dir +
-                                "\\Lumset.exe\" /S /program=C:\\Damaged\\rt "
-                                "/project=C:\\Damaged\\proj",
-                            dir);
+                                       "\\Lumset.exe\" /S /program=C:\\Damaged\\rt "
+                                       "/project=C:\\Damaged\\proj",
+                                   dir);
 
   EXPECT_EQ(run.exitCode, kExitFailed);
   EXPECT_TRUE(run.windows.empty());
   // The log's default place: beside the package.
   const std::string log = ReadLog(dir + "\\Lumset.log");
   EXPECT_TRUE(LogHas(log, "FAILED package not read to its end")) << log;
-  EXPECT_TRUE(LogHas(log, "record ")) << log;
+  // "Record N at byte offset M", N the record cut short.
+  const size_t record = log.find("Record ");
+  ASSERT_NE(record, std::string::npos) << log;
+  const size_t offset = log.find(" at byte offset ", record);
+  ASSERT_NE(offset, std::string::npos) << log;
+  const int index = std::stoi(log.substr(record + 7, offset - record - 7));
+  EXPECT_GT(index, 0);
+  EXPECT_LT(index, int(ReadRecords(std::string(kSetup) + "\\" + host::kPackageFileName).size()));
   EXPECT_TRUE(LogHas(log, "exit code 1603")) << log;
   EXPECT_EQ(ProgramsListEntriesFor("C:\\Damaged\\rt"), 0);
   EXPECT_FALSE(PathExists("C:\\Damaged\\rt\\Lumset.exe"));

@@ -26,12 +26,12 @@ std::string ProgramHelp() {
   return Synopses() +
          "       lvp help COMMAND | lvp COMMAND --help | lvp --version\n"
          "\n"
-         "  list     a row per entry of a package\n"
-         "  verify   checks every record and the checksum file beside the package\n"
-         "  extract  restores every entry below two roots, without the installer's actions\n"
-         "  pack     packs this engineering machine as the packager does\n"
-         "  install  installs a package as Lumset.exe does, without a window\n"
-         "  uninstall removes an installation as Lumset.exe does, without a window\n"
+         "  list       a row per entry of a package\n"
+         "  verify     checks every record and the checksum file beside the package\n"
+         "  extract    restores every entry below two roots, without the installer's actions\n"
+         "  pack       packs this engineering machine as the packager does\n"
+         "  install    installs a package as Lumset.exe does, without a window\n"
+         "  uninstall  removes an installation as Lumset.exe does, without a window\n"
          "\n"
          "Paths are Windows paths. Exit codes: 0 success, 1 failure, 2 usage error;\n"
          "install and uninstall: 0, 1603 failed, 1638 Corvane installed, 1639 usage error.\n";
