@@ -8,6 +8,7 @@
 #include "host/HostNames.h"
 #include "host/HostRuntime.h"
 #include "install/DriverServices.h"
+#include "install/InstallLog.h"
 #include "install/InstallSequence.h"
 #include "install/ServiceControl.h"
 #include "install/Shortcuts.h"
@@ -328,6 +329,48 @@ TEST_F(InstallSequenceTest, PackageThatEndsEarlyRaisesAndStopsTheSequence) {
   EXPECT_THROW(InstallPackage(package, values, &progress), ArchiveError);
   EXPECT_TRUE(messages.messages.empty());
   EXPECT_EQ(ReadHostProfile(host::kProgramPathKey), "");
+}
+
+// Keeps each logged step with whether it failed.
+class RecordingSteps : public StepSink {
+ public:
+  void Step(bool failed, const std::string& text) override {
+    lines.push_back((failed ? "FAILED " : "") + text);
+  }
+  std::vector<std::string> lines;
+};
+
+TEST_F(InstallSequenceTest, FailedDriverStepMakesTheInstallIncompleteAndIsLoggedAsFailed) {
+  // A .sys entry that is no driver: restored, copied, its service created,
+  // but it does not start.
+  const std::string source = ScratchDir("notdriver");
+  CopyFixture("NotADriver.sys", source + "\\NotADriver.sys");
+  const std::string packageDir = ScratchDir("notdriverPackage");
+  WritePackage(packageDir + "\\" + host::kPackageFileName,
+               {{"NotADriver.sys", "system32\\drivers", "", source}});
+  SetCurrentDirectoryA(packageDir.c_str());
+  InstallValues values;
+  values.programPath = ScratchDir("notdriverTarget") + "\\rt";
+  values.projectPath = "C:\\lumvex-tests\\notdriverTarget\\proj";
+  values.desktopShortcut = values.startMenuShortcut = values.startupShortcut = false;
+  RecordingSteps steps;
+  ScopedStepSink logging(&steps);
+
+  const InstallReport report = InstallPackage(package, values, &progress);
+
+  EXPECT_EQ(report.result, InstallResult::kInstalled);
+  EXPECT_EQ(report.EntriesRestored(), 1);
+  EXPECT_EQ(report.failedSteps, 1);
+  EXPECT_FALSE(report.Complete());
+  EXPECT_EQ(ExitCodeOf(report), kExitFailed);
+  // The dialog sees the same messages as ever: the service's, then 104.
+  EXPECT_EQ(messages.Texts(),
+            (std::vector<std::string>{"Couldn't start service", LoadText(kIdsInstallDone)}));
+  int failedLines = 0;
+  for (const std::string& line : steps.lines)
+    if (line.rfind("FAILED service NotADriver: Couldn't start service", 0) == 0) ++failedLines;
+  EXPECT_EQ(failedLines, 1) << testing::PrintToString(steps.lines);
+  RemoveServiceNow("NotADriver");
 }
 
 TEST(ReadProjectName, TakesBytes20To107UpToTheFirstNul) {
