@@ -16,6 +16,8 @@
 #include "host/HostNames.h"
 #include "host/HostRuntime.h"
 #include "install/DriverServices.h"
+#include "install/InstallReport.h"
+#include "install/InstallerCommandLine.h"
 #include "install/InstallSequence.h"
 #include "install/ServiceControl.h"
 #include "install/Shortcuts.h"
@@ -204,6 +206,31 @@ TEST_F(LumsetGui, EachButtonEndsTheChooserAndRunsItsDialogInItsPlace) {
     ExpectEnds();
     EXPECT_FALSE(IsWindow(chooser)) << "the chooser is not shown again";
   }
+}
+
+// With arguments but without /S the installer shows its messages: the
+// usage for /?, the fault and the usage for a command line it cannot take;
+// no dialog opens and the exit code says what came of it.
+TEST_F(LumsetGui, UsageAndInvalidCommandLineAreShownInMessageBoxes) {
+  const struct {
+    const char* arguments;
+    std::string text;
+    DWORD exitCode;
+  } cases[] = {
+      {"/?", kInstallerUsageText, kExitInstalled},
+      {"/program=C:\\x /project=C:\\y /quiet",
+       std::string("unknown switch \"/quiet\"\n\n") + kInstallerUsageText, kExitBadCommandLine},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    ASSERT_TRUE(program.Start(InstallerIn(kSetup), kSetup, c.arguments));
+    EXPECT_EQ(Answer(), c.text);
+    DWORD code = 0;
+    EXPECT_TRUE(program.WaitForExit(gui::kTimeoutMs, &code));
+    EXPECT_EQ(code, c.exitCode);
+    EXPECT_EQ(gui::FindDialog(program.pid(), kChooserTitle), nullptr);
+  }
+  EXPECT_FALSE(PathExists("C:\\x"));
 }
 
 TEST_F(LumsetGui, RefusalsShowOnlyTheirMessageAndCloseTheDialog) {
