@@ -119,10 +119,10 @@ InstallReport InstallPackage(Package& package, const InstallValues& values,
   package.programRoot = values.programPath;
   package.projectRoot = values.projectPath;
 
-  // Service programs of an earlier install are unregistered before their
-  // files are overwritten.
   LogStep("installing " + status.FullName() + " into " + values.programPath + " and " +
           values.projectPath);
+  // Service programs of an earlier install are unregistered before their
+  // files are overwritten.
   report.failedSteps += StopServicePrograms(package.programRoot);
   LoadPackage(file, package);
   report.entries = package.outcomes;
