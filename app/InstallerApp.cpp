@@ -1,11 +1,19 @@
 #include "app/InstallerApp.h"
 
+#include <windows.h>
 #include <objbase.h>
 
 #include "app/ChooserDialog.h"
+#include "install/InstallerCommandLine.h"
+#include "install/SilentInstall.h"
 
 bool InstallerApp::InitInstance() {
   CoInitialize(nullptr);
+  const char* commandLine = GetCommandLineA();
+  if (!ArgumentsAfterProgram(commandLine).empty()) {
+    exitCode_ = RunInstallerCommandLine(commandLine);
+    return false;
+  }
   ChooserDialog dialog;
   dialog.DoModal();
   // The chooser, and the dialog chosen in it, are the whole life of the
@@ -15,5 +23,5 @@ bool InstallerApp::InitInstance() {
 
 int InstallerApp::ExitInstance() {
   CoUninitialize();
-  return 0;
+  return exitCode_;
 }

@@ -18,8 +18,10 @@ bool StopAndDeleteService(const std::string& name);
 // StopAndDeleteService for the driver's service name.
 bool RemoveDriverService(const std::string& fileName);
 // Copies directory\fileName into the system's drivers directory (keeping a
-// driver already there) and creates its service.
-void InstallDriverFile(const std::string& fileName, const std::string& directory);
+// driver already there) and creates its service. False when the paths do not
+// fit or the service step failed.
+bool InstallDriverFile(const std::string& fileName, const std::string& directory);
 // Creates a kernel driver service for filePath, started at once and at every
-// boot; nothing when the service exists.
-void CreateDriverService(const std::string& name, const std::string& filePath);
+// boot; nothing when the service exists. False after a failure (its message
+// has been shown).
+bool CreateDriverService(const std::string& name, const std::string& filePath);

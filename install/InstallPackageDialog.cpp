@@ -4,6 +4,7 @@
 #include "host/HostNames.h"
 #include "host/HostRuntime.h"
 #include "install/InstallSequence.h"
+#include "install/ProgramsListEntry.h"
 #include "install/Uninstall.h"
 #include "win/DataExchange.h"
 
@@ -57,10 +58,14 @@ void InstallPackageDialog::OnOK() {
   values.startupShortcut = startupShortcut != 0;
   // A damaged package raises its error out of here: it is reported and the
   // dialog stays open. Every other outcome has shown its message and closes.
-  if (InstallPackage(package, values, &progressBar)) Dialog::OnOK();
+  InstallPackage(package, values, &progressBar);
+  Dialog::OnOK();
 }
 
 void InstallPackageDialog::OnUninstall() {
   if (!UpdateData(true)) return;
-  UninstallPackage(package, programPath, projectPath, &progressBar);
+  // An entry in the programs list for this installation (made by an
+  // unattended install) goes with it.
+  if (!UninstallPackage(package, programPath, projectPath, &progressBar).refused)
+    RemoveProgramsListEntryFor(programPath);
 }

@@ -31,6 +31,7 @@ class InstallPackageDialog : public Dialog {
   // "安装" (and Enter): installs, then closes the dialog after the message of
   // whatever came of it; a damaged package is reported and the dialog stays.
   void OnOK() override;
-  // "卸载": the dialog stays open afterwards.
+  // "卸载": the dialog stays open afterwards. A programs list entry that
+  // names the program path (made by an unattended install) is removed too.
   void OnUninstall();
 };

@@ -7,6 +7,7 @@
 
 #include "host/HostNames.h"
 #include "host/HostRuntime.h"
+#include "install/InstallLog.h"
 #include "install/PackageCheck.h"
 #include "install/PostInstallActions.h"
 #include "install/ServicePrograms.h"
@@ -42,10 +43,18 @@ class CurrentDirectoryKeeper {
   std::string saved_;
 };
 
+void WriteProfileKey(const char* key, const std::string& value) {
+  WriteHostProfile(key, value);
+  LogStep(std::string("profile [") + host::kProfileSection + "] " + key + "=" + value + " written");
+}
+
 void CreateChosenShortcuts(const InstallValues& values) {
   const bool anyChosen =
       values.desktopShortcut || values.startMenuShortcut || values.startupShortcut;
-  if (!anyChosen) return;
+  if (!anyChosen) {
+    LogStep("no shortcut chosen");
+    return;
+  }
   if (values.programPath.size() > kMaxProgramPathForShortcuts) {
     AppMessageBox(kShortcutsSkippedText);
     return;
@@ -62,23 +71,31 @@ std::string ViewerPath(const std::string& programPath) {
   return programPath + "\\" + host::kViewerProgram;
 }
 
-bool InstallPackage(Package& package, const InstallValues& values, ProgressTarget* progress) {
+InstallReport InstallPackage(Package& package, const InstallValues& values,
+                             ProgressTarget* progress) {
+  InstallReport report;
   if (!ReadProgramRoot().empty()) {
     AppMessageBox(LoadText(kIdsHostInstalled));
-    return true;
+    report.result = InstallResult::kHostInstalled;
+    return report;
   }
   FileStatus status;
   if (!GetFileStatus(host::kPackageFileName, status)) {
     AppMessageBox(LoadText(kIdsNoPackageFile));
-    return true;
+    report.result = InstallResult::kNoPackageFile;
+    return report;
   }
   File file;
   if (!file.Open(host::kPackageFileName, File::modeRead | File::shareCompat)) {
     AppMessageBox(FormatText(kIdsOpenFailed, host::kPackageFileName));
-    return true;
+    report.result = InstallResult::kOpenFailed;
+    return report;
   }
   // A package changed after it was made is refused before anything changes.
-  if (!PackageChecksumAllowsInstall(file)) return true;
+  if (!PackageChecksumAllowsInstall(file)) {
+    report.result = InstallResult::kChecksumMismatch;
+    return report;
+  }
   CurrentDirectoryKeeper keepCurrentDirectory;
 
   // Entries left from an install that an error broke off are not run again.
@@ -87,22 +104,25 @@ bool InstallPackage(Package& package, const InstallValues& values, ProgressTarge
   package.programRoot = values.programPath;
   package.projectRoot = values.projectPath;
 
+  LogStep("installing " + status.FullName() + " into " + values.programPath + " and " +
+          values.projectPath);
   // Service programs of an earlier install are unregistered before their
   // files are overwritten.
-  StopServicePrograms(package.programRoot);
+  report.failedSteps += StopServicePrograms(package.programRoot);
   LoadPackage(file, package);
-  RunPostInstallActions(package);
+  report.entries = package.outcomes;
+  report.failedSteps += RunPostInstallActions(package);
 
   const std::string applicationDirectory = values.projectPath + "\\";
   const std::string projectName = ReadProjectName(applicationDirectory);
-  WriteHostProfile(host::kApplicationDirectoryKey, applicationDirectory);
-  WriteHostProfile(host::kProjectNameKey, projectName);
+  WriteProfileKey(host::kApplicationDirectoryKey, applicationDirectory);
+  WriteProfileKey(host::kProjectNameKey, projectName);
   file.Close();
 
-  WriteHostProfile(host::kProgramPathKey, values.programPath);
-  WriteHostProfile(host::kProjectPathKey, values.projectPath);
+  WriteProfileKey(host::kProgramPathKey, values.programPath);
+  WriteProfileKey(host::kProjectPathKey, values.projectPath);
 
   CreateChosenShortcuts(values);
   AppMessageBox(LoadText(kIdsInstallDone));
-  return true;
+  return report;
 }

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "install/InstallReport.h"
 #include "win/Progress.h"
 
 class Package;
@@ -40,8 +41,10 @@ std::string ReadProjectName(const std::string& directory);
 // file beside it (before anything is changed); otherwise stops the
 // earlier service programs, restores every entry (progress 0 … 2n), runs the
 // post-install actions, writes the profile keys, creates the ticked
-// shortcuts and shows message 104. Returns whether the dialog closes: true
-// after each of these outcomes. An error raised while the package is read
+// shortcuts and shows message 104. The dialog closes after each of these
+// outcomes; the report says which it was, what happened to each entry and
+// how many steps failed. An error raised while the package is read
 // (ArchiveError, FileError) is passed on, and the dialog stays open. The
 // process's current directory is the same afterwards.
-bool InstallPackage(Package& package, const InstallValues& values, ProgressTarget* progress);
+InstallReport InstallPackage(Package& package, const InstallValues& values,
+                             ProgressTarget* progress);

@@ -4,6 +4,7 @@
 #include "install/PostInstallActions.h"
 
 #include "install/DriverServices.h"
+#include "install/InstallLog.h"
 #include "install/ServiceControl.h"
 #include "install/ServicePrograms.h"
 #include "package/FileSystem.h"
@@ -14,14 +15,17 @@ namespace {
 
 // The system's own regsvr32 by its full path, so that no regsvr32.exe in the
 // current directory (the program root, which the package fills) runs instead.
-void RegisterSystemAtl() {
+bool RegisterSystemAtl(const std::string& currentDirectory) {
   const std::string system = SystemDirectory();
-  StartHidden(QuotedPath(system + "\\regsvr32.exe") + " /s " + QuotedPath(system + "\\atl.dll"));
+  return StartLogged(
+      QuotedPath(system + "\\regsvr32.exe") + " /s " + QuotedPath(system + "\\atl.dll"),
+      currentDirectory);
 }
 
 }  // namespace
 
-void RunPostInstallActions(const Package& package) {
+int RunPostInstallActions(const Package& package) {
+  int failed = 0;
   ProgressTarget* progress = package.progress;
   const auto& entries = package.entries;
   const int firstPosition = progress ? progress->GetPos() : 0;
@@ -32,21 +36,22 @@ void RunPostInstallActions(const Package& package) {
     if (i == 0) {
       // A package made from a host that carries its own Atl.dll registers
       // that one (its command line); otherwise the system's is registered.
-      if (EqualsIgnoringAsciiCase(entry.fileName, host::kAtlLibrary))
-        RunEntryCommand(entry);
-      else
-        RegisterSystemAtl();
+      const bool started = EqualsIgnoringAsciiCase(entry.fileName, host::kAtlLibrary)
+                               ? RunEntryCommand(entry)
+                               : RegisterSystemAtl(package.programRoot);
+      failed += started ? 0 : 1;
     }
     if (IsKernelDriverFile(entry.fileName)) {
       if (!entry.realDirectory.empty()) {
-        RemoveDriverService(entry.fileName);
-        InstallDriverFile(entry.fileName, entry.realDirectory);
+        failed += RemoveDriverService(entry.fileName) ? 0 : 1;
+        failed += InstallDriverFile(entry.fileName, entry.realDirectory) ? 0 : 1;
       }
     } else {
-      RunEntryCommand(entry);
+      failed += RunEntryCommand(entry) ? 0 : 1;
     }
     if (progress) progress->SetPos(firstPosition + i);
   }
-  RegisterServicePrograms(package.programRoot);
+  failed += RegisterServicePrograms(package.programRoot);
   if (progress) progress->SetPos(2 * n);
+  return failed;
 }

@@ -9,8 +9,15 @@
 class Package;
 class PackageEntry;
 
-void RunPostInstallActions(const Package& package);
+// Returns the number of steps that failed: commands that did not start,
+// driver and service program steps (each also logged, see InstallLog.h).
+int RunPostInstallActions(const Package& package);
 
 // Runs the entry's command line in its real directory, hidden, without
 // waiting. Nothing for an empty command or an entry that was not placed.
-void RunEntryCommand(const PackageEntry& entry);
+// False when the command could not be started.
+bool RunEntryCommand(const PackageEntry& entry);
+
+// Starts commandLine hidden, without waiting, and logs it with WinExec's
+// result; false when it did not start.
+bool StartLogged(const std::string& commandLine, const std::string& directory);

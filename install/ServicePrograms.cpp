@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "host/HostNames.h"
+#include "install/InstallLog.h"
 #include "install/ServiceControl.h"
 #include "package/FileSystem.h"
 #include "install/ServicePrograms.h"
@@ -48,6 +49,8 @@ void EnsureHistoryAppId() {
   static const BYTE kLocalService[3] = {'0', 0, 0};
   RegSetValueExA(key, host::kHistoryAppIdValue, 0, REG_SZ, kLocalService, sizeof kLocalService);
   RegCloseKey(key);
+  LogStep(std::string("registry HKCR\\") + host::kHistoryAppIdKey + " " + host::kHistoryAppIdValue +
+          "=0 written");
 }
 
 }  // namespace
@@ -68,37 +71,75 @@ std::vector<std::string> FindServicePrograms(const std::string& programRoot) {
   return paths;
 }
 
-void UnregisterServiceProgram(const std::string& path) {
-  if (StartHidden(QuotedPath(path) + host::kUnregisterSwitch) < 32)
+bool UnregisterServiceProgram(const std::string& path) {
+  const std::string command = QuotedPath(path) + host::kUnregisterSwitch;
+  const unsigned result = StartHidden(command);
+  const std::string what = "run " + command + ": WinExec " + std::to_string(result);
+  if (result < 32) {
     AppMessageBox(kUnregisterFailed);
+    LogFailedStep(what + " (not started)");
+    return false;
+  }
+  LogStep(what + " (started)");
+  return true;
 }
 
-void RegisterServiceProgram(const std::string& path) {
+bool RegisterServiceProgram(const std::string& path) {
   SetCurrentDirectoryA(DirectoryPart(path).c_str());
   if (AnsiContains(NamePart(path), kHistoryProgramName)) EnsureHistoryAppId();
-  if (StartHidden(QuotedPath(path) + host::kRegisterSwitch) < 32) AppMessageBox(kRegisterFailed);
-}
-
-void StopServicePrograms(const std::string& programRoot) {
-  for (const std::string& path : FindServicePrograms(programRoot)) {
-    const std::string name = ServiceProgramName(path);
-    for (int attempt = 0; attempt < kUnregisterAttempts; ++attempt) {
-      UnregisterServiceProgram(path);
-      CloseWindowsTitled(name);
-      if (QueryServiceStartType(name) == kNoStartType) break;
-    }
+  const std::string command = QuotedPath(path) + host::kRegisterSwitch;
+  const unsigned result = StartHidden(command);
+  const std::string what = "run " + command + ": WinExec " + std::to_string(result);
+  if (result < 32) {
+    AppMessageBox(kRegisterFailed);
+    LogFailedStep(what + " (not started)");
+    return false;
   }
+  LogStep(what + " (started)");
+  return true;
 }
 
-void RegisterServicePrograms(const std::string& programRoot) {
+int StopServicePrograms(const std::string& programRoot) {
+  int failed = 0;
   for (const std::string& path : FindServicePrograms(programRoot)) {
     const std::string name = ServiceProgramName(path);
-    for (int attempt = 0; attempt < kRegisterAttempts; ++attempt) {
-      RegisterServiceProgram(path);
+    int startType = kNoStartType;
+    for (int attempt = 0; attempt < kUnregisterAttempts; ++attempt) {
+      failed += UnregisterServiceProgram(path) ? 0 : 1;
       CloseWindowsTitled(name);
-      const int startType = QueryServiceStartType(name);
+      startType = QueryServiceStartType(name);
+      if (startType == kNoStartType) break;
+    }
+    // The unregistration runs on by itself: a service still there now is
+    // usually gone a moment later, and its files are replaced all the same.
+    LogStep("service program " + path + ": " +
+            (startType == kNoStartType ? std::string("service gone")
+                                       : "service still registered after " +
+                                             std::to_string(kUnregisterAttempts) + " attempts"));
+  }
+  return failed;
+}
+
+int RegisterServicePrograms(const std::string& programRoot) {
+  int failed = 0;
+  for (const std::string& path : FindServicePrograms(programRoot)) {
+    const std::string name = ServiceProgramName(path);
+    int startType = kNoStartType;
+    for (int attempt = 0; attempt < kRegisterAttempts; ++attempt) {
+      failed += RegisterServiceProgram(path) ? 0 : 1;
+      CloseWindowsTitled(name);
+      startType = QueryServiceStartType(name);
       Sleep(kRegisterPauseMs);
       if (startType == kAutoStartType) break;
     }
+    if (startType == kAutoStartType) {
+      LogStep("service " + name + ": registered, starts automatically");
+    } else {
+      LogFailedStep("service " + name + ": not set to start automatically after " +
+                    std::to_string(kRegisterAttempts) + " registrations (start type " +
+                    std::to_string(startType) + ")");
+      ++failed;
+    }
   }
+  return failed;
 }

@@ -5,6 +5,7 @@
 #include <shlobj.h>
 #include <shobjidl.h>
 
+#include "install/InstallLog.h"
 #include "package/FileSystem.h"
 #include "win/AnsiText.h"
 
@@ -56,7 +57,11 @@ void WriteLink(const std::string& linkPath, const std::string& target, WORD hotK
     saved = SUCCEEDED(file->Save(widePath, TRUE));
   file->Release();
   link->Release();
-  if (!saved) return;
+  if (!saved) {
+    LogStep("shortcut " + linkPath + " not saved");
+    return;
+  }
+  LogStep("shortcut " + linkPath + " made, to " + target);
   NotifyShell(SHCNE_CREATE, linkPath);
   NotifyShell(SHCNE_UPDATEDIR, DirectoryPart(linkPath));
 }
@@ -112,7 +117,10 @@ void CreateStartMenuShortcut(const std::string& target) {
   const std::string folder = startMenu + folderName;
   // A folder that is already there, from an earlier install or made by the
   // user, gets no shortcut.
-  if (!CreateDirectoryA(folder.c_str(), nullptr)) return;
+  if (!CreateDirectoryA(folder.c_str(), nullptr)) {
+    LogStep("shortcut folder " + folder + " not created (it is there already): no shortcut in it");
+    return;
+  }
   NotifyShell(SHCNE_MKDIR, folder);
   NotifyShell(SHCNE_UPDATEDIR, startMenu);
   const std::string name = LinkName(target);

@@ -4,6 +4,7 @@
 #include <shlwapi.h>
 
 #include "host/HostNames.h"
+#include "install/InstallLog.h"
 #include "install/InstallSequence.h"
 #include "install/PostInstallActions.h"
 #include "install/ServicePrograms.h"
@@ -66,6 +67,19 @@ std::vector<std::string> SystemDirectories() {
   return directories;
 }
 
+// Deletes the tree and says in the log whether anything stayed (read-only
+// files and files in use are passed over).
+void DeleteTreeLogged(const std::string& path) {
+  const bool existed = GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+  DeleteDirectoryTree(path);
+  if (!existed)
+    LogStep("directory " + path + " not there");
+  else if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES)
+    LogStep("directory " + path + " deleted");
+  else
+    LogStep("directory " + path + " deleted in part: read-only files and files in use stay");
+}
+
 }  // namespace
 
 bool IsProtectedDirectory(const std::string& path) {
@@ -83,16 +97,19 @@ bool IsProtectedDirectory(const std::string& path) {
   return false;
 }
 
-bool UninstallPackage(Package& package, const std::string& programPath,
-                      const std::string& projectPath, ProgressTarget* progress) {
+UninstallReport UninstallPackage(Package& package, const std::string& programPath,
+                                 const std::string& projectPath, ProgressTarget* progress) {
+  UninstallReport report;
   for (const std::string& path : {programPath, projectPath}) {
     if (TrimWhiteSpace(path).empty()) {
       AppMessageBox(kUninstallEmptyPathText);
-      return false;
+      report.refused = true;
+      return report;
     }
     if (IsProtectedDirectory(path)) {
       AppMessageBox(FormatString(kUninstallProtectedPathText, path));
-      return false;
+      report.refused = true;
+      return report;
     }
   }
 
@@ -100,10 +117,11 @@ bool UninstallPackage(Package& package, const std::string& programPath,
     progress->SetRange(0, 5);
     progress->SetPos(0);
   }
+  LogStep("uninstalling " + programPath + " and " + projectPath);
   package.programRoot = programPath;
-  StopServicePrograms(package.programRoot);
+  report.failedSteps += StopServicePrograms(package.programRoot);
   Sleep(kAfterStopPauseMs);
-  DeleteDirectoryTree(programPath);
+  DeleteTreeLogged(programPath);
   if (progress) progress->SetPos(2);
 
   HKEY key;
@@ -111,17 +129,23 @@ bool UninstallPackage(Package& package, const std::string& programPath,
       ERROR_SUCCESS) {
     RegCloseKey(key);
     SHDeleteKeyA(HKEY_CLASSES_ROOT, host::kHostClassKey);
+    LogStep(std::string("registry HKCR\\") + host::kHostClassKey + " deleted");
   }
-  DeleteDirectoryTree(projectPath);
+  DeleteTreeLogged(projectPath);
   if (progress) progress->SetPos(5);
 
   // No room for the viewer path: the shortcuts cannot be named, and the
   // uninstall ends here without its message.
-  if (programPath.size() > kMaxProgramPathForShortcuts) return true;
+  if (programPath.size() > kMaxProgramPathForShortcuts) {
+    LogStep("program path longer than " + std::to_string(kMaxProgramPathForShortcuts) +
+            " bytes: shortcuts left alone");
+    return report;
+  }
   const std::string viewer = ViewerPath(programPath);
   DeleteDesktopShortcut(viewer);
   DeleteStartupShortcut(viewer);
   DeleteStartMenuFolder();
+  LogStep("shortcuts to " + viewer + " and the Start menu folder removed");
   AppMessageBox(kUninstallDoneText);
-  return true;
+  return report;
 }

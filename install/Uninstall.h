@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "install/InstallReport.h"
 #include "win/Progress.h"
 
 class Package;
@@ -19,10 +20,10 @@ extern const char kUninstallProtectedPathText[];  // %s: the path as typed
 bool IsProtectedDirectory(const std::string& path);
 
 // Refuses, with a message and without changing anything, when either path is
-// protected, and returns false. Otherwise: progress range 0 … 5 at 0,
+// protected (the report says refused). Otherwise: progress range 0 … 5 at 0,
 // unregisters the service programs under programPath, deletes programPath
 // (position 2), the host class key and projectPath (position 5), and, when
 // the program path leaves room for the viewer path, the three shortcuts and
-// the completion message. Returns true.
-bool UninstallPackage(Package& package, const std::string& programPath,
-                      const std::string& projectPath, ProgressTarget* progress);
+// the completion message. The report counts the steps that failed.
+UninstallReport UninstallPackage(Package& package, const std::string& programPath,
+                                 const std::string& projectPath, ProgressTarget* progress);

@@ -16,6 +16,8 @@
 #include "host/HostNames.h"
 #include "host/HostRuntime.h"
 #include "install/DriverServices.h"
+#include "install/InstallReport.h"
+#include "install/InstallerCommandLine.h"
 #include "install/InstallSequence.h"
 #include "install/ServiceControl.h"
 #include "install/Shortcuts.h"
@@ -23,7 +25,7 @@
 #include "package/PackageRecord.h"
 #include "tools/guidriver/GuiDriver.h"
 #include "tests/install/InstallTestSupport.h"
-#include "tests/support/PackageFixture.h"
+#include "tests/install/SampleTargetChecks.h"
 #include "tests/support/TestSupport.h"
 #include "win/AnsiText.h"
 #include "win/Archive.h"
@@ -41,42 +43,9 @@ constexpr char kAboutTitle[] = "关于 Lumvex";
 constexpr char kInstallTitle[] = "安装运行包";
 constexpr char kPackagerTitle[] = "创建运行包";
 constexpr char kSetup[] = "C:\\Setup";
-constexpr char kSource[] = "C:\\Source";
 
 std::string InstallerIn(const std::string& directory) {
   return directory + "\\" + host::kInstallerProgram;
-}
-
-// The logical directory with its root replaced: "corvane\\driver" under
-// programRoot gives programRoot\driver.
-std::string PlaceOf(const std::string& logicalDirectory, const std::string& programRoot,
-                    const std::string& projectRoot) {
-  for (const auto& [root, real] :
-       {std::pair<std::string, std::string>{"corvane", programRoot}, {"project", projectRoot}}) {
-    if (logicalDirectory.compare(0, root.size(), root) == 0)
-      return real + logicalDirectory.substr(root.size());
-  }
-  return {};
-}
-
-// Every file below directory, by its path relative to it.
-std::vector<std::string> FilesBelow(const std::string& directory, const std::string& prefix = "") {
-  std::vector<std::string> files;
-  WIN32_FIND_DATAA found;
-  HANDLE find = FindFirstFileA((directory + "\\*").c_str(), &found);
-  if (find == INVALID_HANDLE_VALUE) return files;
-  do {
-    const std::string name = found.cFileName;
-    if (name == "." || name == "..") continue;
-    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-      for (const std::string& f : FilesBelow(directory + "\\" + name, prefix + name + "\\"))
-        files.push_back(f);
-    } else {
-      files.push_back(prefix + name);
-    }
-  } while (FindNextFileA(find, &found));
-  FindClose(find);
-  return files;
 }
 
 bool IsChecked(HWND dialog, int id) {
@@ -88,13 +57,6 @@ int BarPosition(HWND dialog) {
 }
 int BarUpper(HWND dialog) {
   return int(SendMessageA(GetDlgItem(dialog, IDC_PROGRESS), PBM_GETRANGE, FALSE, 0));
-}
-
-std::string ClassesDefaultValue(const std::string& key) {
-  char value[MAX_PATH] = {};
-  LONG size = sizeof value;
-  if (RegQueryValueA(HKEY_CLASSES_ROOT, key.c_str(), value, &size) != ERROR_SUCCESS) return {};
-  return value;
 }
 
 class LumsetGui : public testing::Test {
@@ -258,6 +220,31 @@ TEST_F(LumsetGui, EachButtonEndsTheChooserAndRunsItsDialogInItsPlace) {
   }
 }
 
+// With arguments but without /S the installer shows its messages: the
+// usage for /?, the fault and the usage for a command line it cannot take;
+// no dialog opens and the exit code says what came of it.
+TEST_F(LumsetGui, UsageAndInvalidCommandLineAreShownInMessageBoxes) {
+  const struct {
+    const char* arguments;
+    std::string text;
+    DWORD exitCode;
+  } cases[] = {
+      {"/?", kInstallerUsageText, kExitInstalled},
+      {"/program=C:\\x /project=C:\\y /quiet",
+       std::string("unknown switch \"/quiet\"\n\n") + kInstallerUsageText, kExitBadCommandLine},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    ASSERT_TRUE(program.Start(InstallerIn(kSetup), kSetup, c.arguments));
+    EXPECT_EQ(Answer(), c.text);
+    DWORD code = 0;
+    EXPECT_TRUE(program.WaitForExit(gui::kTimeoutMs, &code));
+    EXPECT_EQ(code, c.exitCode);
+    EXPECT_EQ(gui::FindDialog(program.pid(), kChooserTitle), nullptr);
+  }
+  EXPECT_FALSE(PathExists("C:\\x"));
+}
+
 TEST_F(LumsetGui, RefusalsShowOnlyTheirMessageAndCloseTheDialog) {
   CreateDirectoryA("C:\\NoPackage", nullptr);
   CreateDirectoryA("C:\\DirPackage", nullptr);
@@ -320,7 +307,7 @@ TEST_F(LumsetGui, InstallsThePackageAndUninstallRemovesIt) {
   const std::string programPath = "C:\\Target\\Corvane Runtime";
   const std::string projectPath = "C:\\Target\\工程";
   const std::vector<PackageRecord> records =
-      testing_support::ReadPackageFile(std::string(kSetup) + "\\" + host::kPackageFileName).records;
+      install_test::ReadRecords(std::string(kSetup) + "\\" + host::kPackageFileName);
   ASSERT_FALSE(records.empty());
   const int n = int(records.size());
 
@@ -348,83 +335,12 @@ TEST_F(LumsetGui, InstallsThePackageAndUninstallRemovesIt) {
   gui::Dismiss(done);
   ExpectEnds();
 
-  // Every file as it lay on the engineering machine: bytes, write time,
-  // read-only and hidden.
-  const std::string sourceProgram = std::string(kSource) + "\\Corvane";
-  const std::string sourceProject = std::string(kSource) + "\\Plant1";
-  int compared = 0;
-  for (const PackageRecord& r : records) {
-    SCOPED_TRACE(r.logicalDirectory + "\\" + r.fileName);
-    std::string installed, source;
-    // The kernel driver was added by hand from the drivers directory: the
-    // driver step puts it back there.
-    if (r.fileName.find(".sys") != std::string::npos) {
-      installed = InstalledDriverPath(r.fileName);
-      source = std::string(kSource) + "\\" + r.fileName;
-    } else {
-      installed = PlaceOf(r.logicalDirectory, programPath, projectPath) + "\\" + r.fileName;
-      source = PlaceOf(r.logicalDirectory, sourceProgram, sourceProject) + "\\" + r.fileName;
-    }
-    ASSERT_TRUE(PathExists(installed)) << installed;
-    EXPECT_EQ(ReadBytes(installed), ReadBytes(source));
-    const auto got = testing_support::StatusOf(installed);
-    const auto want = testing_support::StatusOf(source);
-    EXPECT_EQ(got.mtime, want.mtime);
-    const DWORD kept = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN;
-    EXPECT_EQ(got.attributes & kept, want.attributes & kept);
-    ++compared;
-  }
-  EXPECT_EQ(compared, n);
+  // Every file as it lay on the engineering machine, and the profile keys,
+  // services, kernel driver and COM registrations.
+  EXPECT_EQ(ExpectEntriesAsOnSource(records, programPath, projectPath), n);
   EXPECT_TRUE(testing_support::StatusOf(projectPath + "\\readonly.cfg").attributes &
               FILE_ATTRIBUTE_READONLY);
-
-  // The profile: the project's place and name, and the two paths.
-  EXPECT_EQ(ReadHostProfile(host::kApplicationDirectoryKey), projectPath + "\\");
-  EXPECT_EQ(ReadHostProfile(host::kProjectNameKey), "Plant1");
-  EXPECT_EQ(ReadHostProfile(host::kProgramPathKey), programPath);
-  EXPECT_EQ(ReadHostProfile(host::kProjectPathKey), projectPath);
-
-  // The service programs, registered from their new place and started
-  // automatically; the history service's AppID.
-  char localService[16] = {};
-  DWORD size = sizeof localService;
-  EXPECT_EQ(RegGetValueA(HKEY_CLASSES_ROOT, host::kHistoryAppIdKey, host::kHistoryAppIdValue,
-                         RRF_RT_REG_SZ, nullptr, localService, &size),
-            ERROR_SUCCESS);
-  EXPECT_STREQ(localService, "0");
-  for (const auto& [name, file] : {std::pair<std::string, std::string>{"Archsvc", "\\Archsvc.exe"},
-                                   {"CellGate", "\\driver\\CellGate.exe"}}) {
-    SCOPED_TRACE(name);
-    EXPECT_TRUE(WaitUntil([&] { return QueryServiceStartType(name) == SERVICE_AUTO_START; }));
-    EXPECT_TRUE(
-        EqualsIgnoringAsciiCase(QueryService(name).binaryPath, "\"" + programPath + file + "\""))
-        << QueryService(name).binaryPath;
-  }
-
-  // The kernel driver: its file in the drivers directory and its service.
-  const ServiceFacts driver = QueryService("LumvexTestDriver");
-  EXPECT_EQ(driver.type, DWORD(SERVICE_KERNEL_DRIVER));
-  EXPECT_EQ(driver.startType, DWORD(SERVICE_AUTO_START));
-  EXPECT_EQ(driver.binaryPath, InstalledDriverPath("LumvexTestDriver.sys"));
-  EXPECT_TRUE(WaitUntil([] { return QueryService("LumvexTestDriver").state == SERVICE_RUNNING; }));
-
-  // The driver libraries, registered by their command lines where they now
-  // lie.
-  const struct {
-    const char* classId;
-    std::string server;
-  } servers[] = {
-      {"7C0D3A51-2B64-4E19-A8F3-5D61E0B2C401", programPath + "\\driver\\PairDrv.dll"},
-      {"7C0D3A51-2B64-4E19-A8F3-5D61E0B2C403", programPath + "\\SIMDRV.DLL"},
-      {"7C0D3A51-2B64-4E19-A8F3-5D61E0B2C404", programPath + "\\opcport.dll"},
-      {host::kKind8ClassId, programPath + "\\driver\\NetDrv.dll"},
-  };
-  for (const auto& s : servers) {
-    const std::string key = std::string("CLSID\\{") + s.classId + "}\\InprocServer32";
-    EXPECT_TRUE(WaitUntil([&] { return ClassesKeyExists(key); })) << key;
-    EXPECT_TRUE(EqualsIgnoringAsciiCase(ClassesDefaultValue(key), s.server))
-        << key << ": " << ClassesDefaultValue(key);
-  }
+  ExpectRuntimeRegistered(programPath, projectPath);
 
   // The two shortcuts that stayed ticked, to the viewer.
   const std::string viewer = programPath + "\\" + host::kViewerProgram;

@@ -51,7 +51,7 @@ TEST_F(DriverServicesTest, InstallsDriverAsAutomaticKernelServiceAndStartsIt) {
   CopyFixture("LumvexTestDriver.sys", source + "\\LumvexTestDriver.sys");
   const std::string installed = InstalledDriverPath("LumvexTestDriver.sys");
 
-  InstallDriverFile("LumvexTestDriver.sys", source);
+  EXPECT_TRUE(InstallDriverFile("LumvexTestDriver.sys", source));
 
   EXPECT_EQ(ReadBytes(installed), ReadBytes(source + "\\LumvexTestDriver.sys"));
   ServiceFacts facts = QueryService("LumvexTestDriver");
@@ -63,7 +63,7 @@ TEST_F(DriverServicesTest, InstallsDriverAsAutomaticKernelServiceAndStartsIt) {
   EXPECT_TRUE(messages.messages.empty());
 
   // Installing again: the service exists, nothing is created, nothing said.
-  InstallDriverFile("LumvexTestDriver.sys", source);
+  EXPECT_TRUE(InstallDriverFile("LumvexTestDriver.sys", source));
   EXPECT_TRUE(messages.messages.empty());
 
   // Removing stops the driver and deletes the service; a missing service
@@ -98,7 +98,8 @@ TEST_F(DriverServicesTest, FileThatIsNoDriverCannotStartAndSaysSoUnderServiceNam
   const std::string source = ScratchDir("bad");
   CopyFixture("NotADriver.sys", source + "\\NotADriver.sys");
 
-  InstallDriverFile("NotADriver.sys", source);
+  // A failed step: the run's exit code counts it.
+  EXPECT_FALSE(InstallDriverFile("NotADriver.sys", source));
 
   ASSERT_EQ(messages.messages.size(), 1u);
   EXPECT_EQ(messages.messages[0].kind, MessageKind::kService);
@@ -111,7 +112,7 @@ TEST_F(DriverServicesTest, FileThatIsNoDriverCannotStartAndSaysSoUnderServiceNam
 TEST_F(DriverServicesTest, TooLongDriverPathIsReportedAndNothingInstalled) {
   const std::string source = ScratchDir("long");
   const std::string fileName = std::string(250, 'd') + ".sys";
-  InstallDriverFile(fileName, source);
+  EXPECT_FALSE(InstallDriverFile(fileName, source));
   ASSERT_EQ(messages.messages.size(), 1u);
   EXPECT_EQ(messages.messages[0].caption, std::string(250, 'd'));
   EXPECT_FALSE(ServiceExists(std::string(250, 'd')));

@@ -10,6 +10,7 @@
 #include "host/HostNames.h"
 #include "host/HostRuntime.h"
 #include "install/DriverServices.h"
+#include "install/InstallLog.h"
 #include "install/InstallSequence.h"
 #include "install/PackageCheck.h"
 #include "install/ServiceControl.h"
@@ -120,8 +121,13 @@ TEST_F(InstallSequenceTest, InstallsPackageAndUninstallRemovesIt) {
   values.projectPath = target + "\\Project";
   SetCurrentDirectoryA(packageDir.c_str());
 
-  EXPECT_TRUE(InstallPackage(package, values, &progress));
+  const InstallReport report = InstallPackage(package, values, &progress);
 
+  EXPECT_EQ(report.result, InstallResult::kInstalled);
+  EXPECT_EQ(report.entries.size(), files.size());
+  EXPECT_EQ(report.EntriesRestored(), int(files.size()));
+  EXPECT_EQ(report.failedSteps, 0);
+  EXPECT_EQ(ExitCodeOf(report), kExitInstalled);
   EXPECT_EQ(messages.Texts(), std::vector<std::string>{LoadText(kIdsInstallDone)});
   EXPECT_EQ(CurrentDirectory(), packageDir);
   // Reading sets 0 … 16 and positions 0 to 7; the entry actions go on from
@@ -166,7 +172,7 @@ TEST_F(InstallSequenceTest, InstallsPackageAndUninstallRemovesIt) {
   // Installing again over the running installation.
   messages.messages.clear();
   Package again;
-  EXPECT_TRUE(InstallPackage(again, values, &progress));
+  EXPECT_EQ(InstallPackage(again, values, &progress).result, InstallResult::kInstalled);
   EXPECT_EQ(messages.Texts(), std::vector<std::string>{LoadText(kIdsInstallDone)});
   // The unregistration started before the files were replaced must not
   // remove the services registered after them.
@@ -185,7 +191,7 @@ TEST_F(InstallSequenceTest, InstallsPackageAndUninstallRemovesIt) {
   Package uninstalling;
   RecordingProgress bar;
 
-  EXPECT_TRUE(UninstallPackage(uninstalling, program, project, &bar));
+  EXPECT_TRUE(UninstallPackage(uninstalling, program, project, &bar).Complete());
 
   EXPECT_EQ(messages.Texts(), std::vector<std::string>{kUninstallDoneText});
   EXPECT_EQ(bar.ranges, (std::vector<std::pair<int, int>>{{0, 5}}));
@@ -211,28 +217,32 @@ TEST_F(InstallSequenceTest, RefusesWithOneMessageAndChangesNothing) {
     const char* what;
     std::function<void(const std::string& dir)> prepare;
     std::string message;
+    InstallResult result;
+    int exitCode;
   } cases[] = {
       {"host runtime installed",
        [&](const std::string& dir) {
          EmptyPackageIn(dir);
          testing_support::SetHostProgramRoot("D:\\Corvane");
        },
-       LoadText(kIdsHostInstalled)},
+       LoadText(kIdsHostInstalled), InstallResult::kHostInstalled, kExitHostInstalled},
       {"no package file", [](const std::string& dir) { SetCurrentDirectoryA(dir.c_str()); },
-       LoadText(kIdsNoPackageFile)},
+       LoadText(kIdsNoPackageFile), InstallResult::kNoPackageFile, kExitFailed},
       {"package name is a directory",
        [](const std::string& dir) {
          CreateDirectoryA((dir + "\\" + host::kPackageFileName).c_str(), nullptr);
          SetCurrentDirectoryA(dir.c_str());
        },
-       FormatText(kIdsOpenFailed, host::kPackageFileName)},
+       FormatText(kIdsOpenFailed, host::kPackageFileName), InstallResult::kOpenFailed, kExitFailed},
   };
   int n = 0;
   for (const Case& c : cases) {
     const std::string dir = ScratchDir("refusal" + std::to_string(n++));
     c.prepare(dir);
     messages.messages.clear();
-    EXPECT_TRUE(InstallPackage(package, values, &progress)) << c.what;
+    const InstallReport report = InstallPackage(package, values, &progress);
+    EXPECT_EQ(report.result, c.result) << c.what;
+    EXPECT_EQ(ExitCodeOf(report), c.exitCode) << c.what;
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{c.message}) << c.what;
     EXPECT_FALSE(PathExists(target)) << c.what;
     EXPECT_EQ(ReadHostProfile(host::kProgramPathKey), "") << c.what;
@@ -285,7 +295,8 @@ TEST_F(InstallSequenceTest, PackageChangedAfterItWasMadeIsRefusedBeforeAnyServic
   for (const Case& c : cases) {
     if (!c.checksum.empty()) WriteText(base + "\\" + checksumName, c.checksum);
     messages.messages.clear();
-    EXPECT_TRUE(InstallPackage(package, values, &progress)) << c.what;
+    EXPECT_EQ(InstallPackage(package, values, &progress).result, InstallResult::kChecksumMismatch)
+        << c.what;
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{c.message}) << c.what;
     EXPECT_TRUE(QueryService("Archsvc").exists) << c.what << ": a service program was stopped";
     EXPECT_FALSE(PathExists(earlier + "\\notes.txt")) << c.what;
@@ -301,7 +312,7 @@ TEST_F(InstallSequenceTest, PackageChangedAfterItWasMadeIsRefusedBeforeAnyServic
   DeleteFileA((base + "\\" + checksumName).c_str());
   values.programPath = base + "\\rt";
   messages.messages.clear();
-  EXPECT_TRUE(InstallPackage(package, values, &progress));
+  EXPECT_EQ(InstallPackage(package, values, &progress).result, InstallResult::kInstalled);
   EXPECT_EQ(messages.Texts(), std::vector<std::string>{LoadText(kIdsInstallDone)});
   EXPECT_EQ(testing_support::ReadBytes(values.programPath + "\\notes.txt"),
             (std::vector<uint8_t>{'j', 'e', 'l', 'l', 'o', ' ', 'n', 'o', 't', 'e', 's'}));
@@ -314,7 +325,7 @@ TEST_F(InstallSequenceTest, CreatesOnlyTickedShortcutsAndKeepsPathsAsTyped) {
   values.projectPath = "C:\\lumvex-tests\\plainTarget\\proj\\";
   values.desktopShortcut = values.startMenuShortcut = values.startupShortcut = false;
 
-  EXPECT_TRUE(InstallPackage(package, values, &progress));
+  EXPECT_EQ(InstallPackage(package, values, &progress).result, InstallResult::kInstalled);
 
   EXPECT_EQ(messages.Texts(), std::vector<std::string>{LoadText(kIdsInstallDone)});
   // No project index: the name is written empty. A typed trailing backslash
@@ -333,7 +344,7 @@ TEST_F(InstallSequenceTest, CreatesOnlyTickedShortcutsAndKeepsPathsAsTyped) {
   // Just the desktop one.
   values.desktopShortcut = true;
   messages.messages.clear();
-  EXPECT_TRUE(InstallPackage(package, values, &progress));
+  EXPECT_EQ(InstallPackage(package, values, &progress).result, InstallResult::kInstalled);
   EXPECT_TRUE(PathExists(DesktopFolder() + "\\Panelrun.lnk"));
   EXPECT_FALSE(PathExists(StartupFolder() + "\\Panelrun.lnk"));
   EXPECT_FALSE(PathExists(StartMenuFolder() + kStartMenuFolderName));
@@ -347,7 +358,7 @@ TEST_F(InstallSequenceTest, ProgramPathTooLongForViewerSkipsShortcutsAndSaysSo) 
   const std::string base = "C:\\lumvex-tests\\long\\";
 
   values.programPath = base + std::string(kMaxProgramPathForShortcuts - base.size(), 'p');
-  EXPECT_TRUE(InstallPackage(package, values, &progress));
+  EXPECT_EQ(InstallPackage(package, values, &progress).result, InstallResult::kInstalled);
   EXPECT_EQ(messages.Texts(), std::vector<std::string>{LoadText(kIdsInstallDone)});
   EXPECT_EQ(LoadLink(DesktopFolder() + "\\Panelrun.lnk").target, ViewerPath(values.programPath));
   DeleteDesktopShortcut(ViewerPath(values.programPath));
@@ -356,7 +367,7 @@ TEST_F(InstallSequenceTest, ProgramPathTooLongForViewerSkipsShortcutsAndSaysSo) 
 
   values.programPath += "p";  // 247 bytes
   messages.messages.clear();
-  EXPECT_TRUE(InstallPackage(package, values, &progress));
+  EXPECT_EQ(InstallPackage(package, values, &progress).result, InstallResult::kInstalled);
   EXPECT_EQ(messages.Texts(),
             (std::vector<std::string>{kShortcutsSkippedText, LoadText(kIdsInstallDone)}));
   EXPECT_FALSE(PathExists(DesktopFolder() + "\\Panelrun.lnk"));
@@ -380,6 +391,48 @@ TEST_F(InstallSequenceTest, PackageThatEndsEarlyRaisesAndStopsTheSequence) {
   EXPECT_THROW(InstallPackage(package, values, &progress), ArchiveError);
   EXPECT_TRUE(messages.messages.empty());
   EXPECT_EQ(ReadHostProfile(host::kProgramPathKey), "");
+}
+
+// Keeps each logged step with whether it failed.
+class RecordingSteps : public StepSink {
+ public:
+  void Step(bool failed, const std::string& text) override {
+    lines.push_back((failed ? "FAILED " : "") + text);
+  }
+  std::vector<std::string> lines;
+};
+
+TEST_F(InstallSequenceTest, FailedDriverStepMakesTheInstallIncompleteAndIsLoggedAsFailed) {
+  // A .sys entry that is no driver: restored, copied, its service created,
+  // but it does not start.
+  const std::string source = ScratchDir("notdriver");
+  CopyFixture("NotADriver.sys", source + "\\NotADriver.sys");
+  const std::string packageDir = ScratchDir("notdriverPackage");
+  WritePackage(packageDir + "\\" + host::kPackageFileName,
+               {{"NotADriver.sys", "system32\\drivers", "", source}});
+  SetCurrentDirectoryA(packageDir.c_str());
+  InstallValues values;
+  values.programPath = ScratchDir("notdriverTarget") + "\\rt";
+  values.projectPath = "C:\\lumvex-tests\\notdriverTarget\\proj";
+  values.desktopShortcut = values.startMenuShortcut = values.startupShortcut = false;
+  RecordingSteps steps;
+  ScopedStepSink logging(&steps);
+
+  const InstallReport report = InstallPackage(package, values, &progress);
+
+  EXPECT_EQ(report.result, InstallResult::kInstalled);
+  EXPECT_EQ(report.EntriesRestored(), 1);
+  EXPECT_EQ(report.failedSteps, 1);
+  EXPECT_FALSE(report.Complete());
+  EXPECT_EQ(ExitCodeOf(report), kExitFailed);
+  // The dialog sees the same messages as ever: the service's, then 104.
+  EXPECT_EQ(messages.Texts(),
+            (std::vector<std::string>{"Couldn't start service", LoadText(kIdsInstallDone)}));
+  int failedLines = 0;
+  for (const std::string& line : steps.lines)
+    if (line.rfind("FAILED service NotADriver: Couldn't start service", 0) == 0) ++failedLines;
+  EXPECT_EQ(failedLines, 1) << testing::PrintToString(steps.lines);
+  RemoveServiceNow("NotADriver");
 }
 
 TEST(ReadProjectName, TakesBytes20To107UpToTheFirstNul) {
@@ -452,8 +505,9 @@ TEST_F(InstallSequenceTest, UninstallRefusesDangerousPathsAndDeletesNothing) {
   for (const std::string& path : dangerous) {
     messages.messages.clear();
     progress.positions.clear();
-    const bool done = programSide ? UninstallPackage(package, path, safe, &progress)
-                                  : UninstallPackage(package, safe, path, &progress);
+    const bool done = !(programSide ? UninstallPackage(package, path, safe, &progress)
+                                    : UninstallPackage(package, safe, path, &progress))
+                           .refused;
     EXPECT_FALSE(done) << "\"" << path << "\"";
     ASSERT_EQ(messages.messages.size(), 1u) << "\"" << path << "\"";
     EXPECT_NE(messages.messages[0].text, kUninstallDoneText);
@@ -471,7 +525,7 @@ TEST_F(InstallSequenceTest, UninstallRefusesDangerousPathsAndDeletesNothing) {
 
 TEST_F(InstallSequenceTest, UninstallOfNothingStillCompletesAndLongProgramPathEndsSilently) {
   const std::string base = ScratchDir("nothing");
-  EXPECT_TRUE(UninstallPackage(package, base + "\\rt", base + "\\proj", &progress));
+  EXPECT_TRUE(UninstallPackage(package, base + "\\rt", base + "\\proj", &progress).Complete());
   EXPECT_EQ(messages.Texts(), std::vector<std::string>{kUninstallDoneText});
   EXPECT_EQ(progress.positions, (std::vector<int>{0, 2, 5}));
 
@@ -489,7 +543,7 @@ TEST_F(InstallSequenceTest, UninstallOfNothingStillCompletesAndLongProgramPathEn
   CreateDesktopShortcut("C:\\Lumvex\\Panelrun.exe");
   messages.messages.clear();
 
-  EXPECT_TRUE(UninstallPackage(package, longProgram, base + "\\proj", &progress));
+  EXPECT_TRUE(UninstallPackage(package, longProgram, base + "\\proj", &progress).Complete());
 
   EXPECT_TRUE(messages.messages.empty());
   EXPECT_FALSE(PathExists(longProgram));

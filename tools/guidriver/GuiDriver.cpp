@@ -355,10 +355,11 @@ Program::~Program() {
   if (info_.hThread) CloseHandle(info_.hThread);
 }
 
-bool Program::Start(const std::string& path, const std::string& currentDirectory) {
+bool Program::Start(const std::string& path, const std::string& currentDirectory,
+                    const std::string& arguments) {
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
-  std::string commandLine = "\"" + path + "\"";
+  std::string commandLine = "\"" + path + "\"" + (arguments.empty() ? "" : " " + arguments);
   return CreateProcessA(path.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
                         currentDirectory.c_str(), &startup, &info_) != FALSE;
 }

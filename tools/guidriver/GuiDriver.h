@@ -98,7 +98,8 @@ class Program {
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
-  bool Start(const std::string& path, const std::string& currentDirectory);
+  bool Start(const std::string& path, const std::string& currentDirectory,
+             const std::string& arguments = "");
   DWORD pid() const { return info_.dwProcessId; }
   bool IsRunning() const;
   // True when the program ended in time; code receives its exit code.

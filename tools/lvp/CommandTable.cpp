@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "install/InstallReport.h"
 #include "tools/lvp/Commands.h"
 
 const std::vector<Command>& Commands() {
@@ -41,6 +42,32 @@ const std::vector<Command>& Commands() {
        "                package is the same byte for byte whatever N is\n",
        {{"--add", true}, {"--add-dir", true}, {"--threads", true}},
        RunPack},
+      {"install",
+       "lvp install [PACKAGE] --program-root DIR --project-root DIR [--shortcuts LIST] [--log "
+       "FILE]",
+       "  Installs the package as Lumset.exe does, every step of it: service programs\n"
+       "  stopped, entries restored, command lines, kernel drivers, service programs,\n"
+       "  profile keys, shortcuts; then copies Lumset.exe from beside lvp.exe into the\n"
+       "  program root and writes the programs list's entry. PACKAGE is a file named\n"
+       "  Lumvex.lvp (default: the one in the current directory). Prints the log's\n"
+       "  lines on stdout.\n"
+       "  --shortcuts LIST   desktop,startmenu,startup (default: all three) or none\n"
+       "  --log FILE         the log's lines also into FILE (UTF-8, appended)\n"
+       "  Exit codes: 0 installed, 1603 failed, 1638 Corvane is installed by its own\n"
+       "  setup (nothing done), 1639 invalid command line.\n",
+       {{"--program-root", true}, {"--project-root", true}, {"--shortcuts", true}, {"--log", true}},
+       RunInstall,
+       kExitBadCommandLine},
+      {"uninstall",
+       "lvp uninstall --program-root DIR --project-root DIR [--log FILE]",
+       "  Removes an installation as Lumset.exe's uninstall does: service programs,\n"
+       "  both directory trees, the host's class key, the shortcuts, and the programs\n"
+       "  list's entry for DIR. Prints the log's lines on stdout.\n"
+       "  --log FILE   the log's lines also into FILE (UTF-8, appended)\n"
+       "  Exit codes: 0 removed, 1603 refused or a step failed, 1639 invalid command line.\n",
+       {{"--program-root", true}, {"--project-root", true}, {"--log", true}},
+       RunUninstall,
+       kExitBadCommandLine},
   };
   return commands;
 }

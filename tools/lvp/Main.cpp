@@ -1,4 +1,5 @@
-// lvp: list, verify, extract and pack run packages from the command line.
+// lvp: list, verify, extract, pack, install and uninstall run packages from
+// the command line.
 #include <windows.h>
 
 #include <cstdio>
@@ -25,12 +26,15 @@ std::string ProgramHelp() {
   return Synopses() +
          "       lvp help COMMAND | lvp COMMAND --help | lvp --version\n"
          "\n"
-         "  list     a row per entry of a package\n"
-         "  verify   checks every record and the checksum file beside the package\n"
-         "  extract  restores every entry below two roots, without the installer's actions\n"
-         "  pack     packs this engineering machine as the packager does\n"
+         "  list       a row per entry of a package\n"
+         "  verify     checks every record and the checksum file beside the package\n"
+         "  extract    restores every entry below two roots, without the installer's actions\n"
+         "  pack       packs this engineering machine as the packager does\n"
+         "  install    installs a package as Lumset.exe does, without a window\n"
+         "  uninstall  removes an installation as Lumset.exe does, without a window\n"
          "\n"
-         "Paths are Windows paths. Exit codes: 0 success, 1 failure, 2 usage error.\n";
+         "Paths are Windows paths. Exit codes: 0 success, 1 failure, 2 usage error;\n"
+         "install and uninstall: 0, 1603 failed, 1638 Corvane installed, 1639 usage error.\n";
 }
 
 std::string CommandHelp(const Command& command) {
@@ -42,7 +46,7 @@ int UsageProblem(const Command* command, const std::string& problem) {
   WriteText(stderr, command ? std::string("usage: ") + command->synopsis + "\n" : Synopses());
   WriteText(stderr, std::string("Try \"lvp help") +
                         (command ? std::string(" ") + command->name : "") + "\" for more.\n");
-  return kExitUsage;
+  return command ? command->usageExitCode : kExitUsage;
 }
 
 // The product version of this program's version resource, "1.0.0.0".
