@@ -14,6 +14,8 @@ int RunList(const ParsedArguments&) { return kExitSuccess; }
 int RunVerify(const ParsedArguments&) { return kExitSuccess; }
 int RunExtract(const ParsedArguments&) { return kExitSuccess; }
 int RunPack(const ParsedArguments&) { return kExitSuccess; }
+int RunInstall(const ParsedArguments&) { return kExitSuccess; }
+int RunUninstall(const ParsedArguments&) { return kExitSuccess; }
 
 namespace {
 

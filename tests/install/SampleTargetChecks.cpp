@@ -73,12 +73,15 @@ std::vector<std::string> FilesBelow(const std::string& directory, const std::str
   return files;
 }
 
+bool IsHandAddedDriver(const PackageRecord& r) {
+  return r.fileName.find(".sys") != std::string::npos;
+}
+
 std::string InstalledPathOf(const PackageRecord& r, const std::string& programPath,
                             const std::string& projectPath) {
-  // A driver added by hand keeps its full path as its place; any place that
-  // names system32 is the drivers directory.
-  if (r.logicalDirectory.find("system32") != std::string::npos)
-    return InstalledDriverPath(r.fileName);
+  // The kernel driver was added by hand from the drivers directory: the
+  // driver step puts it back there.
+  if (IsHandAddedDriver(r)) return InstalledDriverPath(r.fileName);
   return PlaceOf(r.logicalDirectory, programPath, projectPath) + "\\" + r.fileName;
 }
 
@@ -91,7 +94,7 @@ int ExpectEntriesAsOnSource(const std::vector<PackageRecord>& records,
     SCOPED_TRACE(r.logicalDirectory + "\\" + r.fileName);
     const std::string installed = InstalledPathOf(r, programPath, projectPath);
     const std::string source =
-        r.logicalDirectory.find("system32") != std::string::npos
+        IsHandAddedDriver(r)
             ? std::string(kSampleSource) + "\\" + r.fileName
             : PlaceOf(r.logicalDirectory, sourceProgram, sourceProject) + "\\" + r.fileName;
     if (!testing_support::PathExists(installed)) {
