@@ -2,16 +2,12 @@
 
 #include <exception>
 
+#include "win/AnsiText.h"
+
 namespace {
 
 // Results may run this far ahead of the writer, in entries, whatever their size.
 constexpr size_t kMaxAhead = 4096;
-
-std::string UpperAscii(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  return text;
-}
 
 }  // namespace
 
@@ -63,7 +59,7 @@ void CapturePipeline::Work() {
     });
     if (stopping_ || nextClaim_ >= paths_.size()) return;
     const size_t index = nextClaim_++;
-    const std::string key = UpperAscii(paths_[index]);
+    const std::string key = AnsiUpperKey(paths_[index]);
     changed_.wait(lock, [&] { return reading_.count(key) == 0; });
     reading_.insert(key);
     lock.unlock();

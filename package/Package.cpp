@@ -2,6 +2,8 @@
 
 #include "package/CapturePipeline.h"
 #include "package/FileSystem.h"
+#include "package/RestoreFile.h"
+#include "package/RestorePipeline.h"
 #include "win/Errors.h"
 #include "win/MessageBox.h"
 #include "win/StringTable.h"
@@ -35,7 +37,7 @@ bool Package::Store(Archive& archive) {
   std::vector<std::string> paths;
   for (size_t i = 0; i < n; ++i) paths.push_back(entries[i]->FullPath());
 
-  CapturePipeline pipeline(paths, captureThreads);
+  CapturePipeline pipeline(paths, threads);
   Deflater deflater;  // for the files too large to capture in memory
   for (size_t i = 0; i < n; ++i) {
     PackageEntry& entry = *entries[i];
@@ -71,29 +73,65 @@ void Package::Load(Archive& archive) {
   if (!windowsRoot.empty()) roots.windowsDirectory = windowsRoot;
   DirectoryCache directories;
   Inflater inflater;
+  RestorePipeline pipeline(threads);
+  std::vector<std::pair<int, int64_t>> locations;  // record index and offset per entry
+
+  // Outcomes are recorded, and messages shown, in the package's order and on
+  // this thread, as soon as the files before them are written.
+  const auto recordFinished = [&](bool wait) {
+    for (auto& [index, outcome] : pipeline.TakeFinished(wait)) {
+      if (outcome.result == EntryResult::kDamaged || outcome.result == EntryResult::kRefused) {
+        outcome.recordIndex = locations[index].first;
+        outcome.recordOffset = locations[index].second;
+      }
+      entries[index]->ShowRestoreMessage(outcome);
+      Record(*entries[index], std::move(outcome));
+    }
+  };
+
   PackageRecord record;
-  while (reader.Next(record)) {
-    const int64_t recordEnd = archive.Position();
-    auto entry = std::make_unique<PackageEntry>();
-    entry->targetProgramRoot = programRoot;
-    entry->targetProjectRoot = projectRoot;
-    if (progress) progress->SetCurrentFile(record.fileName.c_str());
-    EntryOutcome outcome;
-    try {
-      outcome = entry->Restore(std::move(record), archive, inflater, roots, directories);
-    } catch (const ArchiveError& e) {
-      throw e.At(reader.Location());
-    }
-    if (outcome.result == EntryResult::kDamaged || outcome.result == EntryResult::kRefused) {
-      outcome.recordIndex = reader.index();
-      outcome.recordOffset = reader.recordOffset();
-    }
-    archive.Seek(recordEnd);
-    record = PackageRecord();
-    if (progress) progress->SetPos(reader.index());
-    Record(*entry, std::move(outcome));
-    entries.push_back(std::move(entry));
+  try {
+    while (reader.Next(record)) try {
+        const int64_t recordEnd = archive.Position();
+        const size_t index = entries.size();
+        auto entry = std::make_unique<PackageEntry>();
+        entry->targetProgramRoot = programRoot;
+        entry->targetProjectRoot = projectRoot;
+        if (progress) progress->SetCurrentFile(record.fileName.c_str());
+        locations.emplace_back(reader.index(), reader.recordOffset());
+        EntryOutcome placed = entry->Place(record, roots, directories);
+        PackageEntry& placedEntry = *entry;
+        entries.push_back(std::move(entry));
+        if (!placed.Done()) {
+          pipeline.Complete(index, std::move(placed));
+        } else if (pipeline.Parallel() && record.storedLength <= RestorePipeline::kInMemoryLimit) {
+          RestoreTask task{index, placed.path, record.status, record.storedLength, {}};
+          task.stored.resize(size_t(record.storedLength));
+          archive.Seek(record.dataOffset);
+          if (archive.Read(task.stored.data(), task.stored.size()) != task.stored.size())
+            archive.ThrowEndOfFile();
+          pipeline.Submit(std::move(task));
+        } else {
+          pipeline.RunInOrder(index, placed.path, [&] {
+            return WriteRestoredFile(placed.path, placedEntry.status, placedEntry.storedLength,
+                                     [&](const ByteSink& sink) {
+                                       return UnpackRecordData(archive, record, inflater, sink);
+                                     });
+          });
+        }
+        archive.Seek(recordEnd);
+        record = PackageRecord();
+        if (progress) progress->SetPos(reader.index());
+        recordFinished(false);
+      } catch (const ArchiveError& e) {
+        throw e.At(reader.Location());
+      }
+  } catch (const ArchiveError&) {
+    // The files handed over before the damage are written and counted.
+    recordFinished(true);
+    throw;
   }
+  recordFinished(true);
 }
 
 void LoadPackage(ByteStream& file, Package& package) {

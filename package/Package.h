@@ -30,9 +30,10 @@ class Package {
 
   void SetProgressTarget(ProgressTarget* bar) { progress = bar; }
   void SetEntryListener(EntryListener* entryListener) { listener = entryListener; }
-  // Files captured at once when storing: 1 captures on the calling thread,
-  // 0 one per processor. The package is the same byte for byte either way.
-  void SetCaptureThreads(int threads) { captureThreads = threads; }
+  // Files captured or restored at once: 1 works on the calling thread, 0
+  // one per processor. The package, and the files restored, are the same
+  // either way.
+  void SetThreads(int count) { threads = count; }
   void ClearEntries();
 
   // Storing: writes the header, the count and a record per entry; false
@@ -51,7 +52,7 @@ class Package {
   std::string windowsRoot;
   ProgressTarget* progress = nullptr;
   EntryListener* listener = nullptr;
-  int captureThreads = 0;
+  int threads = 0;
   HeaderBlock header;
   int32_t count = 0;
   std::vector<std::unique_ptr<PackageEntry>> entries;

@@ -7,6 +7,7 @@
 #include "host/HostRuntime.h"
 #include "package/FileCapture.h"
 #include "package/FileSystem.h"
+#include "package/RestoreFile.h"
 #include "win/File.h"
 #include "win/MessageBox.h"
 #include "win/StringTable.h"
@@ -23,29 +24,6 @@ EntryOutcome Outcome(EntryResult result, const std::string& path, const std::str
   outcome.path = path;
   outcome.reason = reason;
   return outcome;
-}
-
-// Opens path for writing, creating or emptying it. A read-only file that an
-// earlier install left is made writable first, for every user alike.
-bool OpenTarget(File& file, const std::string& path, FileError& error) {
-  const unsigned mode = File::modeCreate | File::modeWrite | File::shareCompat;
-  if (file.Open(path, mode, &error)) return true;
-  // Windows also refuses to replace a hidden or system file by a normal one.
-  const DWORD kept = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
-  const DWORD attributes = GetFileAttributesA(path.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & kept) ||
-      (attributes & FILE_ATTRIBUTE_DIRECTORY))
-    return false;
-  if (!SetFileAttributesA(path.c_str(), attributes & ~kept)) return false;
-  return file.Open(path, mode, &error);
-}
-
-void RemovePartialFile(File& file, const std::string& path) {
-  try {
-    file.Close();
-  } catch (const FileError&) {
-  }
-  DeleteFileA(path.c_str());
 }
 
 }  // namespace
@@ -68,6 +46,7 @@ bool PackageEntry::Serialize(Archive& archive) {
       Restore(std::move(record), archive, inflater,
               MachineRoots(MapMode::kInstall, targetProgramRoot, targetProjectRoot), directories);
   archive.Seek(end);
+  ShowRestoreMessage(outcome);
   return outcome.Done();
 }
 
@@ -87,8 +66,8 @@ EntryOutcome PackageEntry::StoreCaptured(Archive& archive, CapturedFile&& captur
   return outcome;
 }
 
-EntryOutcome PackageEntry::Restore(PackageRecord&& record, Archive& archive, Inflater& inflater,
-                                   const MappingRoots& roots, DirectoryCache& directories) {
+EntryOutcome PackageEntry::Place(const PackageRecord& record, const MappingRoots& roots,
+                                 DirectoryCache& directories) {
   status = record.status;
   storedLength = record.storedLength;
   fileName = record.fileName;
@@ -99,54 +78,29 @@ EntryOutcome PackageEntry::Restore(PackageRecord&& record, Archive& archive, Inf
   // place its logical directory maps to, and only claim a size its data can
   // give.
   const RecordJudgement judgement = JudgeRecord(record);
-  EntryOutcome outcome;
   if (judgement.verdict == RecordVerdict::kRefused) {
     realDirectory.clear();
-    outcome = Outcome(EntryResult::kRefused, {}, judgement.reason);
-  } else {
-    MapPaths(MapMode::kInstall, 0, roots, directories);
-    if (judgement.verdict == RecordVerdict::kDamaged) {
-      outcome = Outcome(EntryResult::kDamaged, FullPath(), judgement.reason);
-    } else {
-      outcome = WriteTargetFile(archive, record, inflater);
-    }
+    return Outcome(EntryResult::kRefused, {}, judgement.reason);
   }
+  MapPaths(MapMode::kInstall, 0, roots, directories);
+  if (judgement.verdict == RecordVerdict::kDamaged)
+    return Outcome(EntryResult::kDamaged, FullPath(), judgement.reason);
+  return Outcome(EntryResult::kDone, FullPath(), {});
+}
+
+EntryOutcome PackageEntry::Restore(PackageRecord&& record, Archive& archive, Inflater& inflater,
+                                   const MappingRoots& roots, DirectoryCache& directories) {
+  const EntryOutcome placed = Place(record, roots, directories);
+  if (!placed.Done()) return placed;
+  return WriteRestoredFile(FullPath(), status, storedLength, [&](const ByteSink& sink) {
+    return UnpackRecordData(archive, record, inflater, sink);
+  });
+}
+
+void PackageEntry::ShowRestoreMessage(const EntryOutcome& outcome) const {
   // An empty file that could not be made has no message of its own.
   if (!outcome.Done() && storedLength != 0)
     AppMessageBox(FormatString(kUncompressError, status.FullName()));
-  return outcome;
-}
-
-EntryOutcome PackageEntry::WriteTargetFile(Archive& archive, const PackageRecord& record,
-                                           Inflater& inflater) {
-  const std::string path = FullPath();
-  File file;
-  FileError error(FileError::kGeneric, path);
-  if (!OpenTarget(file, path, error)) return Outcome(EntryResult::kFailed, path, ReasonOf(error));
-  try {
-    if (storedLength > 0) {
-      const ByteSink toFile = [&](const uint8_t* data, size_t n) { file.Write(data, n); };
-      if (!UnpackRecordData(archive, record, inflater, toFile)) {
-        RemovePartialFile(file, path);
-        return Outcome(
-            EntryResult::kDamaged, path,
-            "its data does not give the " + std::to_string(status.size) + " bytes of the file");
-      }
-    }
-    SetOpenFileTimes(file, status);
-    file.Close();
-    // A new file has the archive attribute alone: only other ones are set.
-    if (status.attribute != FILE_ATTRIBUTE_ARCHIVE) SetFileAttributeByte(path, status);
-  } catch (const FileError& e) {
-    RemovePartialFile(file, path);
-    return Outcome(EntryResult::kFailed, path, ReasonOf(e));
-  } catch (const std::bad_alloc&) {
-    RemovePartialFile(file, path);
-    return Outcome(EntryResult::kFailed, path, "not enough memory");
-  }
-  EntryOutcome done = Outcome(EntryResult::kDone, path, {});
-  done.size = storedLength > 0 ? status.size : 0;
-  return done;
 }
 
 void PackageEntry::MapPaths(MapMode mode, int depth) {

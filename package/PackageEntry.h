@@ -35,13 +35,18 @@ class PackageEntry {
   // outcome saying why, when the file could not be captured.
   EntryOutcome StoreCaptured(Archive& archive, CapturedFile&& captured, Deflater& deflater);
 
-  // Restores the file of record, read with its data passed over, from
-  // archive: judges the record, maps it below the target roots, writes the
-  // file a piece at a time and gives it back its times and attributes. A file
-  // that could not be written completely is removed. Shows the entry's message
-  // when it was not restored. Archive errors are raised.
+  // Takes the fields of record, judges it and maps it below the target
+  // roots, making its directory. kDone when its file may be written, at the
+  // outcome's path; otherwise refused or damaged.
+  EntryOutcome Place(const PackageRecord& record, const MappingRoots& roots,
+                     DirectoryCache& directories);
+  // Places the record, read with its data passed over, and restores its file
+  // from archive a piece at a time. Archive errors are raised.
   EntryOutcome Restore(PackageRecord&& record, Archive& archive, Inflater& inflater,
                        const MappingRoots& roots, DirectoryCache& directories);
+  // "UnCompress file:%s Error." for an entry that was not restored (none for
+  // an empty file).
+  void ShowRestoreMessage(const EntryOutcome& outcome) const;
 
   // Sets realDirectory from logicalDirectory (and in capture mode may rewrite
   // logicalDirectory) with the roots of this machine, then creates the real
@@ -58,9 +63,6 @@ class PackageEntry {
   std::string realDirectory;
   std::string targetProgramRoot;
   std::string targetProjectRoot;
-
- private:
-  EntryOutcome WriteTargetFile(Archive& archive, const PackageRecord& record, Inflater& inflater);
 };
 
 // The roots that mapping uses on this machine: capture reads the host's

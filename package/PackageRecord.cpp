@@ -107,8 +107,12 @@ const char* StoredFormName(StoredForm form) {
 }
 
 RecordJudgement JudgeRecord(const PackageRecord& record) {
-  const int64_t size = record.status.size;
-  const int64_t stored = record.storedLength;
+  const RecordJudgement lengths = JudgeStoredLength(record.status.size, record.storedLength);
+  if (lengths.verdict != RecordVerdict::kAccepted) return lengths;
+  return JudgeNames(record.fileName, record.logicalDirectory);
+}
+
+RecordJudgement JudgeStoredLength(int64_t size, int64_t stored) {
   if (stored < 0 || stored > size)
     return {RecordVerdict::kDamaged, "its stored length " + std::to_string(stored) +
                                          " is outside 0 to the file size " + std::to_string(size)};
@@ -120,7 +124,7 @@ RecordJudgement JudgeRecord(const PackageRecord& record) {
     return {RecordVerdict::kDamaged, std::to_string(stored) +
                                          " bytes of zlib data cannot give a file of " +
                                          std::to_string(size) + " bytes"};
-  return JudgeNames(record.fileName, record.logicalDirectory);
+  return {};
 }
 
 RecordJudgement JudgeNames(const std::string& fileName, const std::string& logicalDirectory) {
@@ -206,6 +210,21 @@ bool UnpackRecordData(Archive& archive, const PackageRecord& record, Inflater& i
     return true;
   }
   return Inflates(archive, record, inflater, sink);
+}
+
+bool UnpackStoredBytes(const uint8_t* stored, int32_t storedLength, int64_t size,
+                       Inflater& inflater, const ByteSink& sink) {
+  if (size <= 0 || JudgeStoredLength(size, storedLength).verdict != RecordVerdict::kAccepted)
+    return false;
+  auto inflates = [&](const ByteSink& to) {
+    inflater.Reset(uint64_t(size));
+    return inflater.Feed(stored, size_t(storedLength), to) == Inflater::Result::kEnd;
+  };
+  if (size < kCompressionThreshold || (storedLength == size && !inflates({}))) {
+    if (sink) sink(stored, size_t(storedLength));
+    return true;
+  }
+  return inflates(sink);
 }
 
 void ReadRecord(Archive& archive, PackageRecord& record, bool keepData) {

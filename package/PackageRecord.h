@@ -82,6 +82,8 @@ struct RecordJudgement {
 // cannot give more than this many bytes.
 constexpr int64_t kMaxInflateRatio = 1032;
 RecordJudgement JudgeRecord(const PackageRecord& record);
+// The part of the rule that the two lengths decide.
+RecordJudgement JudgeStoredLength(int64_t size, int64_t storedLength);
 // The part of the rule that names alone decide: a plain file name and a
 // logical directory that stays inside its root. The packager applies it to
 // what it is about to write.
@@ -111,6 +113,11 @@ void ReadRecord(Archive& archive, PackageRecord& record, bool keepData = true);
 class Inflater;
 bool UnpackRecordData(Archive& archive, const PackageRecord& record, Inflater& inflater,
                       const ByteSink& sink);
+
+// The same for stored data held in memory: the storedLength bytes at stored
+// give the size bytes of the file to sink.
+bool UnpackStoredBytes(const uint8_t* stored, int32_t storedLength, int64_t size,
+                       Inflater& inflater, const ByteSink& sink);
 
 // Walks the records of a package, naming the record index and its byte
 // offset in every error it raises.

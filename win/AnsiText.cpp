@@ -63,3 +63,10 @@ std::string TrimWhiteSpace(const std::string& text) {
   size_t last = text.find_last_not_of(space);
   return text.substr(first, last - first + 1);
 }
+
+std::string AnsiUpperKey(const std::string& text) {
+  std::string key = text;
+  for (size_t i = 0; i < key.size(); i += AnsiCharLength(key, i))
+    if (key[i] >= 'a' && key[i] <= 'z') key[i] = char(key[i] - 'a' + 'A');
+  return key;
+}

@@ -20,3 +20,6 @@ std::string AnsiReplaceAll(const std::string& text, const std::string& from, con
 // Equality that ignores the case of ASCII letters only.
 bool EqualsIgnoringAsciiCase(const std::string& a, const std::string& b);
 std::string TrimWhiteSpace(const std::string& text);
+// The text with its ASCII letters in upper case, character by character: a
+// key under which paths that Windows takes for the same file are equal.
+std::string AnsiUpperKey(const std::string& text);

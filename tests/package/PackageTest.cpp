@@ -361,12 +361,41 @@ TEST(Package, SameBytesWithAnyNumberOfThreads) {
   const int runs[] = {1, 1, 2, 4, 0};
   for (size_t run = 0; run < std::size(runs); ++run) {
     Package package;
-    package.SetCaptureThreads(runs[run]);
+    package.SetThreads(runs[run]);
     for (const auto& f : files) package.entries.push_back(machine.Entry(f.first, "corvane"));
     std::vector<uint8_t> bytes = Store(package);
     if (run <= 1)
       reference = bytes;
     else
       EXPECT_TRUE(bytes == reference) << runs[run] << " threads";
+  }
+}
+
+// Restoring on several threads writes the same files as one thread, and a
+// file the package holds twice ends with the later record's bytes, as when
+// the records are restored one after the other.
+TEST(Package, RestoresTheSameFilesWithAnyNumberOfThreads) {
+  std::vector<RecordSpec> records;
+  for (int i = 0; i < 40; ++i)
+    records.push_back({"f" + std::to_string(i) + ".dat", i % 2 ? "project" : "corvane\\sub",
+                       i % 3 ? RandomBytes(700 + 97 * i, i) : std::vector<uint8_t>(5000 + i, 'q')});
+  records.push_back({"f2.dat", "corvane\\sub", std::vector<uint8_t>(9000, 'L')});
+  records.push_back({"F2.DAT", "corvane\\SUB", std::vector<uint8_t>(600, 'M')});
+  const std::vector<uint8_t> bytes = BuildPackage(records);
+  for (int threads : {1, 4}) {
+    const std::string target = ScratchDir("threads-restore-" + std::to_string(threads));
+    auto package = std::make_unique<Package>();
+    package->programRoot = target + "\\RT";
+    package->projectRoot = target + "\\Proj";
+    package->SetThreads(threads);
+    MemoryStream in(bytes, "C:\\in\\Lumvex.lvp");
+    LoadPackage(in, *package);
+    EXPECT_EQ(CountDone(package->outcomes), int(records.size())) << threads;
+    for (size_t i = 0; i + 2 < records.size(); ++i) {
+      if (i == 2) continue;
+      const std::string dir = i % 2 ? "\\Proj\\" : "\\RT\\sub\\";
+      EXPECT_EQ(ReadBytes(target + dir + records[i].name), records[i].bytes) << threads << " " << i;
+    }
+    EXPECT_EQ(ReadBytes(target + "\\RT\\sub\\f2.dat"), std::vector<uint8_t>(600, 'M')) << threads;
   }
 }

@@ -163,7 +163,7 @@ int RunPack(const ParsedArguments& args) {
 
   const std::string installer = ProgramDirectoryOfLvp() + "\\" + host::kInstallerProgram;
   Package package;
-  package.SetCaptureThreads(threads);
+  package.SetThreads(threads);
   const ULONGLONG started = GetTickCount64();
   const GenerateResult result =
       GeneratePackage(outputPath, listLoaded, list, package, &progress, installer);
