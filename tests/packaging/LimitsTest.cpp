@@ -153,3 +153,27 @@ TEST_F(Limits, RunningOutOfSpaceFailsThatEntryAndLeavesNoPartialFile) {
 }
 
 }  // namespace
+
+// A pack that runs out of space leaves the package and checksum file that
+// were there as they were, and no temporary file.
+TEST_F(Limits, PackOntoAFullDriveKeepsThePreviousPackage) {
+  if (GetFileAttributesA("Q:\\") == INVALID_FILE_ATTRIBUTES)
+    GTEST_SKIP() << "no small drive Q: (mounting a tmpfs needs root)";
+  const ProgramRun first = RunProgram(Lvp("pack Q:\\Out"), kEngineering);
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  const std::vector<uint8_t> package = ReadBytes("Q:\\Out\\Lumvex.lvp");
+  const std::vector<uint8_t> checksum = ReadBytes("Q:\\Out\\Lumvex.lvp.sha256");
+
+  CreateDirectoryA("C:\\Fill2", nullptr);
+  WriteBytes("C:\\Fill2\\noise.bin", RandomBytes(16 << 20, 22));  // more than Q: holds
+  const ProgramRun full = RunProgram(Lvp("pack Q:\\Out --add C:\\Fill2\\noise.bin"), kEngineering);
+  EXPECT_EQ(full.exitCode, 1) << full.err;
+  EXPECT_EQ(ReadBytes("Q:\\Out\\Lumvex.lvp"), package);
+  EXPECT_EQ(ReadBytes("Q:\\Out\\Lumvex.lvp.sha256"), checksum);
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA("Q:\\Out\\*.tmp-*", &found);
+  EXPECT_EQ(search, INVALID_HANDLE_VALUE) << found.cFileName << " was left behind";
+  if (search != INVALID_HANDLE_VALUE) FindClose(search);
+  const ProgramRun verify = RunProgram(Lvp("verify Q:\\Out\\Lumvex.lvp"), kEngineering);
+  EXPECT_EQ(verify.exitCode, 0) << verify.err;
+}
