@@ -1,3 +1,5 @@
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -279,6 +281,26 @@ TEST(Lvp, ExtractKeepsSystemEntriesBelowTheProgramRoot) {
                                  " --program-root " + dir + "\\RT2 --project-root " + dir + "\\P2");
   ASSERT_EQ(system.exitCode, 0) << system.err;
   EXPECT_TRUE(PathExists("C:\\windows\\lumvex-probe.dll"));
+}
+
+// A target file another program holds open fails on its own, with the
+// system's reason, and keeps what it held; the other entries are restored.
+TEST(Lvp, ExtractPassesOverALockedTargetFile) {
+  const std::string dir = ScratchDir("lvp-locked");
+  WritePackage(dir + "\\Lumvex.lvp", SoundRecords());
+  CreateDirectoryA((dir + "\\Proj").c_str(), nullptr);
+  WriteBytes(dir + "\\Proj\\a.txt", {'o', 'l', 'd'});
+  HANDLE lock = CreateFileA((dir + "\\Proj\\a.txt").c_str(), GENERIC_READ, 0, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+  ProgramRun run = RunProgram(kLvp + " extract " + dir + "\\Lumvex.lvp --program-root " + dir +
+                              "\\RT --project-root " + dir + "\\Proj");
+  CloseHandle(lock);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.out.find("restored 3 of 4"), std::string::npos) << run.out;
+  EXPECT_NE(run.err.find("failed: " + dir + "\\Proj\\a.txt: "), std::string::npos) << run.err;
+  EXPECT_EQ(ReadBytes(dir + "\\Proj\\a.txt"), (std::vector<uint8_t>{'o', 'l', 'd'}));
+  EXPECT_EQ(ReadBytes(dir + "\\RT\\driver\\noise.bin"), RandomBytes(700, 5));
 }
 
 }  // namespace
