@@ -65,7 +65,7 @@ void CapturePipeline::Work() {
     lock.unlock();
     CapturedFile captured;
     try {
-      captured = CaptureFile(paths_[index], deflater, kInMemoryCaptureLimit);
+      captured = CaptureFile(paths_[index], deflater, kInMemoryCaptureLimit, true);
     } catch (const std::exception& e) {
       captured.outcome.result = EntryResult::kFailed;
       captured.outcome.path = paths_[index];

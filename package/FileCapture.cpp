@@ -55,9 +55,64 @@ bool EndsAt(File& file) {
   return file.Read(&extra, 1) == 0;
 }
 
+// Compresses the size bytes of file into a temporary file, a piece at a
+// time; a stream that would be longer than the file is dropped and the file
+// is to be stored as it is.
+void SpillCompressed(File& file, CapturedFile& captured, Deflater& deflater) {
+  const int64_t size = captured.status.size;
+  auto spill = std::make_unique<File>();
+  spill->OpenTemporary();
+  std::vector<uint8_t> chunk(kStreamChunk);
+  std::vector<uint8_t> pending;
+  pending.reserve(kStreamChunk);
+  const ByteSink toSpill = [&](const uint8_t* data, size_t n) {
+    pending.insert(pending.end(), data, data + n);
+    if (pending.size() >= kStreamChunk) {
+      spill->Write(pending.data(), pending.size());
+      pending.clear();
+    }
+  };
+  deflater.Reset();
+  bool fits = true;
+  for (int64_t read = 0; fits && read < size;) {
+    const size_t want = size_t(std::min<int64_t>(size - read, int64_t(chunk.size())));
+    if (file.Read(chunk.data(), want) != want) {
+      captured.outcome = Failed(captured.outcome.path, kChangedSize);
+      return;
+    }
+    read += int64_t(want);
+    fits = deflater.Feed(chunk.data(), want, read == size, uint64_t(size), toSpill);
+  }
+  if (!fits) {
+    captured.rawFromSource = true;
+    return;  // the temporary file goes with spill
+  }
+  if (!EndsAt(file)) {
+    captured.outcome = Failed(captured.outcome.path, kChangedSize);
+    return;
+  }
+  if (!pending.empty()) spill->Write(pending.data(), pending.size());
+  captured.storedLength = int32_t(deflater.TotalOut());
+  captured.spill = std::move(spill);
+}
+
+// Copies length bytes of from, from its start, into the archive.
+bool CopyInto(Archive& archive, File& from, int64_t length) {
+  std::vector<uint8_t> chunk(kStreamChunk);
+  from.SeekTo(0);
+  for (int64_t copied = 0; copied < length;) {
+    const size_t want = size_t(std::min<int64_t>(length - copied, int64_t(chunk.size())));
+    if (from.Read(chunk.data(), want) != want) return false;
+    archive.Write(chunk.data(), want);
+    copied += int64_t(want);
+  }
+  return true;
+}
+
 }  // namespace
 
-CapturedFile CaptureFile(const std::string& path, Deflater& deflater, int64_t limit) {
+CapturedFile CaptureFile(const std::string& path, Deflater& deflater, int64_t limit,
+                         bool spillLarge) {
   CapturedFile captured;
   try {
     File file;
@@ -65,7 +120,10 @@ CapturedFile CaptureFile(const std::string& path, Deflater& deflater, int64_t li
     captured.outcome.size = captured.status.size;
     const size_t size = size_t(captured.status.size);
     if (captured.status.size > limit) {
-      captured.streamed = true;
+      if (spillLarge)
+        SpillCompressed(file, captured, deflater);
+      else
+        captured.streamed = true;
       return captured;
     }
     if (size == 0) return captured;
@@ -141,6 +199,33 @@ EntryOutcome WriteStreamedRecord(Archive& archive, const std::string& path, Defl
     storedLength = int32_t(size);
   }
   archive.PatchDword(lengthPosition, uint32_t(storedLength));
+  WriteRecordTail(archive, fileName, commandLine, logicalDirectory);
+  EntryOutcome done;
+  done.path = path;
+  done.size = size;
+  return done;
+}
+
+EntryOutcome WriteCapturedLarge(Archive& archive, const std::string& path, CapturedFile& captured,
+                                const std::string& fileName, const std::string& commandLine,
+                                const std::string& logicalDirectory) {
+  const int64_t size = captured.status.size;
+  if (captured.spill) {
+    WriteRecordHead(archive, captured.status, captured.storedLength);
+    if (!CopyInto(archive, *captured.spill, captured.storedLength))
+      return Failed(path,
+                    "its compressed form could not be read back from " + captured.spill->Name());
+    captured.spill.reset();
+  } else {
+    // The stream did not fit: the file is stored as it is, read again.
+    File file;
+    CapturedFile again;
+    if (!OpenSource(path, file, again)) return again.outcome;
+    if (again.status.size != size) return Failed(path, kChangedSize);
+    captured.storedLength = int32_t(size);
+    WriteRecordHead(archive, captured.status, captured.storedLength);
+    if (!CopyInto(archive, file, size) || !EndsAt(file)) return Failed(path, kChangedSize);
+  }
   WriteRecordTail(archive, fileName, commandLine, logicalDirectory);
   EntryOutcome done;
   done.path = path;

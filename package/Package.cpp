@@ -91,47 +91,57 @@ void Package::Load(Archive& archive) {
 
   PackageRecord record;
   try {
-    while (reader.Next(record)) try {
-        const int64_t recordEnd = archive.Position();
-        const size_t index = entries.size();
-        auto entry = std::make_unique<PackageEntry>();
-        entry->targetProgramRoot = programRoot;
-        entry->targetProjectRoot = projectRoot;
-        if (progress) progress->SetCurrentFile(record.fileName.c_str());
-        locations.emplace_back(reader.index(), reader.recordOffset());
-        EntryOutcome placed = entry->Place(record, roots, directories);
-        PackageEntry& placedEntry = *entry;
-        entries.push_back(std::move(entry));
-        if (!placed.Done()) {
-          pipeline.Complete(index, std::move(placed));
-        } else if (pipeline.Parallel() && record.storedLength <= RestorePipeline::kInMemoryLimit) {
-          RestoreTask task{index, placed.path, record.status, record.storedLength, {}};
-          task.stored.resize(size_t(record.storedLength));
-          archive.Seek(record.dataOffset);
-          if (archive.Read(task.stored.data(), task.stored.size()) != task.stored.size())
-            archive.ThrowEndOfFile();
-          pipeline.Submit(std::move(task));
-        } else {
-          pipeline.RunInOrder(index, placed.path, [&] {
-            return WriteRestoredFile(placed.path, placedEntry.status, placedEntry.storedLength,
-                                     [&](const ByteSink& sink) {
-                                       return UnpackRecordData(archive, record, inflater, sink);
-                                     });
-          });
-        }
-        archive.Seek(recordEnd);
-        record = PackageRecord();
-        if (progress) progress->SetPos(reader.index());
-        recordFinished(false);
+    while (reader.Next(record)) {
+      const int64_t recordEnd = archive.Position();
+      locations.emplace_back(reader.index(), reader.recordOffset());
+      if (progress) progress->SetCurrentFile(record.fileName.c_str());
+      try {
+        RestoreEntry(archive, record, roots, directories, inflater, pipeline);
       } catch (const ArchiveError& e) {
         throw e.At(reader.Location());
       }
+      archive.Seek(recordEnd);
+      record = PackageRecord();
+      if (progress) progress->SetPos(reader.index());
+      recordFinished(false);
+    }
   } catch (const ArchiveError&) {
     // The files handed over before the damage are written and counted.
     recordFinished(true);
     throw;
   }
   recordFinished(true);
+}
+
+void Package::RestoreEntry(Archive& archive, const PackageRecord& record, const MappingRoots& roots,
+                           DirectoryCache& directories, Inflater& inflater,
+                           RestorePipeline& pipeline) {
+  const size_t index = entries.size();
+  auto owned = std::make_unique<PackageEntry>();
+  PackageEntry& entry = *owned;
+  entry.targetProgramRoot = programRoot;
+  entry.targetProjectRoot = projectRoot;
+  entries.push_back(std::move(owned));
+  EntryOutcome placed = entry.Place(record, roots, directories);
+  if (!placed.Done()) {
+    pipeline.Complete(index, std::move(placed));
+  } else if (pipeline.Parallel() && record.storedLength <= RestorePipeline::kInMemoryLimit) {
+    // Small enough to hold: a worker inflates and writes it.
+    RestoreTask task{index, placed.path, record.status, record.storedLength, {}};
+    task.stored.resize(size_t(record.storedLength));
+    archive.Seek(record.dataOffset);
+    if (archive.Read(task.stored.data(), task.stored.size()) != task.stored.size())
+      archive.ThrowEndOfFile();
+    pipeline.Submit(std::move(task));
+  } else {
+    // Streamed from the package on this thread, after any earlier file for
+    // the same path.
+    pipeline.RunInOrder(index, placed.path, [&] {
+      return WriteRestoredFile(
+          placed.path, entry.status, entry.storedLength,
+          [&](const ByteSink& sink) { return UnpackRecordData(archive, record, inflater, sink); });
+    });
+  }
 }
 
 void LoadPackage(ByteStream& file, Package& package) {

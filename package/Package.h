@@ -13,6 +13,10 @@
 #include "win/Archive.h"
 #include "win/Progress.h"
 
+class DirectoryCache;
+class Inflater;
+class RestorePipeline;
+
 // Told of each entry as soon as it has been captured or restored, in order:
 // a log is written as the work goes.
 class EntryListener {
@@ -63,6 +67,8 @@ class Package {
   bool Store(Archive& archive);
   void Load(Archive& archive);
   void Record(const PackageEntry& entry, EntryOutcome outcome);
+  void RestoreEntry(Archive& archive, const PackageRecord& record, const MappingRoots& roots,
+                    DirectoryCache& directories, Inflater& inflater, RestorePipeline& pipeline);
 };
 
 // Loads the package file open in file into package, restoring every entry

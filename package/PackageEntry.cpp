@@ -54,7 +54,11 @@ EntryOutcome PackageEntry::StoreCaptured(Archive& archive, CapturedFile&& captur
                                          Deflater& deflater) {
   status = captured.status;
   EntryOutcome outcome = std::move(captured.outcome);
-  if (outcome.Done() && captured.streamed) {
+  if (outcome.Done() && (captured.spill || captured.rawFromSource)) {
+    outcome =
+        WriteCapturedLarge(archive, FullPath(), captured, fileName, commandLine, logicalDirectory);
+    storedLength = captured.storedLength;
+  } else if (outcome.Done() && captured.streamed) {
     outcome = WriteStreamedRecord(archive, FullPath(), deflater, status, storedLength, fileName,
                                   commandLine, logicalDirectory);
   } else if (outcome.Done()) {

@@ -54,6 +54,23 @@ void File::OpenOrThrow(const std::string& path, unsigned flags) {
   if (!Open(path, flags, &error)) throw error;
 }
 
+void File::OpenTemporary() {
+  Close();
+  char folder[MAX_PATH + 1] = {};
+  char name[MAX_PATH + 1] = {};
+  const DWORD n = GetTempPathA(MAX_PATH, folder);
+  if (n == 0 || n > MAX_PATH || !GetTempFileNameA(folder, "lvp", 0, name)) ThrowLastError();
+  path_ = name;
+  HANDLE h = CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                         FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    const DWORD code = GetLastError();
+    DeleteFileA(name);
+    throw FileError(FileError::CauseFromOsError(code), path_, code);
+  }
+  handle_ = h;
+}
+
 void File::Close() {
   if (!handle_) return;
   HANDLE h = handle_;

@@ -34,6 +34,9 @@ class File : public ByteStream {
   bool Open(const std::string& path, unsigned flags, FileError* error = nullptr);
   // Opens or throws FileError.
   void OpenOrThrow(const std::string& path, unsigned flags);
+  // Creates a file of its own in the system's temporary folder, for reading
+  // and writing, which the system deletes when it is closed. Throws FileError.
+  void OpenTemporary();
   bool IsOpen() const { return handle_ != nullptr; }
   // Writes the system's buffers of the file to the disk; throws FileError.
   void Flush();
