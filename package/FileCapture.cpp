@@ -127,23 +127,28 @@ CapturedFile CaptureFile(const std::string& path, Deflater& deflater, int64_t li
       return captured;
     }
     if (size == 0) return captured;
-    std::vector<uint8_t> data(size);
+    // Each thread reads and compresses into buffers of its own, kept from
+    // file to file: no fresh, zero-filled pair of buffers per file. Only the
+    // stored form is copied out, at its own length.
+    thread_local std::vector<uint8_t> data, packed;
+    if (data.size() < size) data.resize(size);
     if (file.Read(data.data(), size) != size || !EndsAt(file)) {
       captured.outcome = Failed(path, kChangedSize);
       return captured;
     }
     file.Close();
+    const uint8_t* stored = data.data();
+    size_t storedLength = size;
     if (captured.status.size >= kCompressionThreshold) {
-      std::vector<uint8_t> packed(size);
+      if (packed.size() < size) packed.resize(size);
       const size_t n = deflater.CompressInto(data.data(), size, packed.data());
       if (n > 0) {
-        packed.resize(n);
-        packed.shrink_to_fit();
-        data.swap(packed);
+        stored = packed.data();
+        storedLength = n;
       }
     }
-    captured.storedLength = int32_t(data.size());
-    captured.stored = std::move(data);
+    captured.storedLength = int32_t(storedLength);
+    captured.stored.assign(stored, stored + storedLength);
   } catch (const FileError& e) {
     captured.outcome = Failed(path, ReasonOf(e));
   } catch (const std::bad_alloc&) {
