@@ -30,6 +30,14 @@ struct EntryOutcome {
   bool Done() const { return result == EntryResult::kDone; }
 };
 
+inline EntryOutcome MakeOutcome(EntryResult result, std::string path, std::string reason = {}) {
+  EntryOutcome outcome;
+  outcome.result = result;
+  outcome.path = std::move(path);
+  outcome.reason = std::move(reason);
+  return outcome;
+}
+
 // "restored", "missing", "refused", "damaged", "failed"; capture says
 // "captured" for kDone.
 const char* EntryResultName(EntryResult result, bool restoring = true);

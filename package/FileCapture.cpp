@@ -13,11 +13,7 @@ namespace {
 constexpr size_t kStreamChunk = size_t(1) << 20;
 
 EntryOutcome Failed(const std::string& path, const std::string& reason) {
-  EntryOutcome outcome;
-  outcome.result = EntryResult::kFailed;
-  outcome.path = path;
-  outcome.reason = reason;
-  return outcome;
+  return MakeOutcome(EntryResult::kFailed, path, reason);
 }
 
 const char kChangedSize[] = "the file changed size while it was read";

@@ -18,14 +18,6 @@ namespace {
 const char kCompressError[] = "Compress file:%s Error.";
 const char kUncompressError[] = "UnCompress file:%s Error.";
 
-EntryOutcome Outcome(EntryResult result, const std::string& path, const std::string& reason) {
-  EntryOutcome outcome;
-  outcome.result = result;
-  outcome.path = path;
-  outcome.reason = reason;
-  return outcome;
-}
-
 }  // namespace
 
 std::string PackageEntry::FullPath() const { return realDirectory + "\\" + fileName; }
@@ -84,12 +76,12 @@ EntryOutcome PackageEntry::Place(const PackageRecord& record, const MappingRoots
   const RecordJudgement judgement = JudgeRecord(record);
   if (judgement.verdict == RecordVerdict::kRefused) {
     realDirectory.clear();
-    return Outcome(EntryResult::kRefused, {}, judgement.reason);
+    return MakeOutcome(EntryResult::kRefused, {}, judgement.reason);
   }
   MapPaths(MapMode::kInstall, 0, roots, directories);
   if (judgement.verdict == RecordVerdict::kDamaged)
-    return Outcome(EntryResult::kDamaged, FullPath(), judgement.reason);
-  return Outcome(EntryResult::kDone, FullPath(), {});
+    return MakeOutcome(EntryResult::kDamaged, FullPath(), judgement.reason);
+  return MakeOutcome(EntryResult::kDone, FullPath(), {});
 }
 
 EntryOutcome PackageEntry::Restore(PackageRecord&& record, Archive& archive, Inflater& inflater,

@@ -10,14 +10,6 @@
 
 namespace {
 
-EntryOutcome Outcome(EntryResult result, const std::string& path, const std::string& reason) {
-  EntryOutcome outcome;
-  outcome.result = result;
-  outcome.path = path;
-  outcome.reason = reason;
-  return outcome;
-}
-
 // Opens path for writing, creating or emptying it. A read-only file that an
 // earlier install left is made writable first, for every user alike.
 bool OpenTarget(File& file, const std::string& path, FileError& error) {
@@ -47,13 +39,14 @@ EntryOutcome WriteRestoredFile(const std::string& path, const FileStatus& status
                                int32_t storedLength, const DataProducer& produce) {
   File file;
   FileError error(FileError::kGeneric, path);
-  if (!OpenTarget(file, path, error)) return Outcome(EntryResult::kFailed, path, ReasonOf(error));
+  if (!OpenTarget(file, path, error))
+    return MakeOutcome(EntryResult::kFailed, path, ReasonOf(error));
   try {
     if (storedLength > 0) {
       const ByteSink toFile = [&](const uint8_t* data, size_t n) { file.Write(data, n); };
       if (!produce(toFile)) {
         RemovePartialFile(file, path);
-        return Outcome(
+        return MakeOutcome(
             EntryResult::kDamaged, path,
             "its data does not give the " + std::to_string(status.size) + " bytes of the file");
       }
@@ -64,12 +57,12 @@ EntryOutcome WriteRestoredFile(const std::string& path, const FileStatus& status
     if (status.attribute != FILE_ATTRIBUTE_ARCHIVE) SetFileAttributeByte(path, status);
   } catch (const FileError& e) {
     RemovePartialFile(file, path);
-    return Outcome(EntryResult::kFailed, path, ReasonOf(e));
+    return MakeOutcome(EntryResult::kFailed, path, ReasonOf(e));
   } catch (const std::bad_alloc&) {
     RemovePartialFile(file, path);
-    return Outcome(EntryResult::kFailed, path, "not enough memory");
+    return MakeOutcome(EntryResult::kFailed, path, "not enough memory");
   }
-  EntryOutcome done = Outcome(EntryResult::kDone, path, {});
+  EntryOutcome done = MakeOutcome(EntryResult::kDone, path, {});
   done.size = storedLength > 0 ? status.size : 0;
   return done;
 }
