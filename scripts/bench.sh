@@ -15,18 +15,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 # The native tools it compares with, and GNU time for peak memory; installed
 # here only, as the build and the tests do not need them.
-packages=(zip unzip pigz time python3)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  echo "bench: installing ${missing[*]}"
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+"$here/setup.sh" zip unzip pigz time python3
 
 WINE_ROOT="$BUILD/wine"
 "$here/wine-template.sh" "$WINE_ROOT"

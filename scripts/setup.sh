@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what the build and the tests need. Non-interactive and idempotent:
-# a second run finds everything in place and installs nothing.
+# Installs what the build and the tests need, and any further Debian packages
+# named as arguments (the benchmark's). Non-interactive and idempotent: a
+# second run finds everything in place and installs nothing.
 set -euo pipefail
 
 packages=(
@@ -9,6 +10,7 @@ packages=(
   wine64 xvfb xauth imagemagick fonts-wqy-microhei xdotool
   googletest locales python3 bc
   clang libclang-rt-14-dev zlib1g-dev
+  "$@"
 )
 
 missing=()
